@@ -1,0 +1,321 @@
+#include "vid_document.h"
+
+#include "vid_errors.h"
+#include "vid_file_ops.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <unistd.h>
+
+namespace vid {
+
+TVIDDocument::TVIDDocument(TVIDViewHooks* hooks) : FHooks(hooks ? hooks : &FNoView) {}
+
+void TVIDDocument::SetDataSize(int32_t newSize) {
+    const int32_t old = GetDataSize();
+    if (newSize == old) {
+        return;
+    }
+    if (newSize < 0) {
+        throw EVIDarOdurir(kMsgOutOfBounds);
+    }
+    if (newSize != 0 && old != 0 && IsFileSizeFixed()) {
+        throw EVIDarOdurir(kMsgFixedSize);
+    }
+    struct ResizeFlag {
+        bool& flag;
+        explicit ResizeFlag(bool& f) : flag(f) { flag = true; }
+        ~ResizeFlag() { flag = false; }
+    } resizing(FResizing);
+    FData.SetSize(newSize);
+    if (newSize > old) {
+        std::memset(FData.Memory() + old, FillByte, static_cast<size_t>(newSize - old));
+    }
+    FModified = true;
+    CalcSizes();
+}
+
+void TVIDDocument::ReadBuffer(void* buffer, int32_t pos, int32_t count) const {
+    if (count > 0) {
+        std::memcpy(buffer, FData.PointerAt(pos), static_cast<size_t>(count));
+    }
+}
+
+void TVIDDocument::WriteBuffer(const void* buffer, int32_t pos, int32_t count) {
+    if (count > 0) {
+        std::memcpy(FData.PointerAt(pos), buffer, static_cast<size_t>(count));
+    }
+}
+
+bool TVIDDocument::GetModified() const {
+    return FModified && (GetDataSize() > 0 || FileExists(FFileName));
+}
+
+void TVIDDocument::SetModified(bool value) {
+    FModified = value;
+    if (!value) {
+        FUndo.Reset();
+        FModifiedBytes.Clear();
+        FHooks->InvalidateAll();
+    }
+}
+
+void TVIDDocument::SetReadOnlyFile(bool value) {
+    if (value) {
+        FReadOnlyFile = true;
+    }
+}
+
+void TVIDDocument::CalcSizes() {
+    if (FModifiedBytes.Size() > GetDataSize()) {
+        FModifiedBytes.SetSize(GetDataSize());
+    }
+    FHooks->SizesChanged();
+}
+
+void TVIDDocument::Changed() {
+    if (OnChange) {
+        OnChange();
+    }
+    FHooks->SelectionChanged();
+}
+
+void TVIDDocument::Stream2Stream(TVIDStream& source, TVIDStream& dest, TVIDProgressKind kind,
+                                 int64_t count) {
+    if (count == -1) {
+        count = source.GetSize() - source.GetPosition();
+    }
+    const std::string& name = FProcessingFileName.empty() ? FFileName : FProcessingFileName;
+    int last = 255;
+    bool cancel = false;
+    // A memory stream on either side is read or written in place, which saves
+    // a copy through the chunk buffer; the chunking and progress stay the same.
+    auto* memDest = dynamic_cast<TVIDMemoryStream*>(&dest);
+    auto* memSource = memDest ? nullptr : dynamic_cast<TVIDMemoryStream*>(&source);
+    std::unique_ptr<uint8_t[]> chunk;
+    if (!memDest && !memSource) {
+        chunk.reset(new uint8_t[kCopyChunk]);
+    }
+    int64_t remaining = count;
+    while (remaining > 0) {
+        const int p = ProgressPercent(count - remaining, count);
+        if (p != last || remaining <= kCopyChunk) {
+            last = remaining > kCopyChunk ? p : 100;
+            if (OnProgress) {
+                OnProgress(kind, name, static_cast<uint8_t>(last), cancel);
+                if (cancel) {
+                    throw EVIDarOdurir(kMsgCancelled);
+                }
+            }
+        }
+        const int64_t n = std::min(remaining, kCopyChunk);
+        if (memDest) {
+            const int64_t pos = memDest->GetPosition();
+            if (pos + n > memDest->GetSize()) {
+                memDest->SetSize(pos + n);
+            }
+            source.ReadExact(memDest->Memory() + pos, n);
+            memDest->SetPosition(pos + n);
+        } else if (memSource) {
+            const int64_t pos = memSource->GetPosition();
+            if (pos < 0 || pos + n > memSource->GetSize()) {
+                throw EStreamError("Stream read error");
+            }
+            dest.Write(memSource->Memory() + pos, n);
+            memSource->SetPosition(pos + n);
+        } else {
+            source.ReadExact(chunk.get(), n);
+            dest.Write(chunk.get(), n);
+        }
+        remaining -= n;
+    }
+}
+
+void TVIDDocument::LoadFromStream(TVIDStream& stream) {
+    auto finish = [this] {
+        if (FUndo.UpdateCount() < 1) {
+            FUndo.Reset();
+        }
+        FModifiedBytes.Clear();
+        CalcSizes();
+        FModified = false;
+        FHooks->ResetCaret();
+        Changed();
+    };
+    try {
+        FData.Clear();
+        CalcSizes();
+        TVIDBusyGuard busy(*FHooks);
+        try {
+            stream.SetPosition(0);
+            const int64_t size = stream.GetSize();
+            if (size > kMaxDataSize) {
+                throw EVIDarOdurir(kMsgTooLarge);
+            }
+            FData.SetSize(size);
+            FData.SetPosition(0);
+            Stream2Stream(stream, FData, TVIDProgressKind::pkLoad, -1);
+            FData.SetPosition(0);
+        } catch (...) {
+            finish();
+            throw;
+        }
+        finish();
+    } catch (...) {
+        FData.Clear();
+        FUndo.Reset();
+        FHasFile = false;
+        CalcSizes();
+        throw;
+    }
+}
+
+void TVIDDocument::LoadFromFile(const std::string& fileName) {
+    const TVIDProbeResult probe = ProbeFile(fileName);
+    FReadOnlyFile = probe.ReadOnly;
+    if (!probe.Ok) {
+        throw EFOpenError(FormatMessage("Cannot open %s.\r\n(%s.)", {fileName, probe.Reason}));
+    }
+    TVIDFileStream file(fileName, TVIDFileStream::Mode::Read);
+    // Refused before the document is touched: a size that does not fit a
+    // signed 32-bit position would wrap everywhere.
+    if (file.GetSize() > kMaxDataSize) {
+        throw EFOpenError(FormatMessage("Cannot open %s.\r\n(%s.)", {fileName, kMsgTooLarge}));
+    }
+    FProcessingFileName = fileName;
+    try {
+        LoadFromStream(file);
+    } catch (...) {
+        FHasFile = false;
+        FProcessingFileName.clear();
+        throw;
+    }
+    FFileName = fileName;
+    FHasFile = true;
+    FProcessingFileName.clear();
+}
+
+void TVIDDocument::SaveToStream(TVIDStream& stream) {
+    TVIDBusyGuard busy(*FHooks);
+    struct Repaint {
+        TVIDViewHooks& hooks;
+        ~Repaint() { hooks.InvalidateAll(); }
+    } repaint{*FHooks};
+    FData.SetPosition(0);
+    Stream2Stream(FData, stream, TVIDProgressKind::pkSave, -1);
+}
+
+void TVIDDocument::SaveRangeToStream(TVIDStream& stream, int32_t pos, int32_t count) {
+    TVIDBusyGuard busy(*FHooks);
+    struct Repaint {
+        TVIDViewHooks& hooks;
+        ~Repaint() { hooks.InvalidateAll(); }
+    } repaint{*FHooks};
+    if (pos < 0 || count < -1) {
+        throw EStreamError("Stream read error");
+    }
+    FData.SetPosition(pos);
+    Stream2Stream(FData, stream, TVIDProgressKind::pkSave, count);
+}
+
+void TVIDDocument::SaveToFile(const std::string& fileName, bool unModify) {
+    const bool overwrite = fileName == FFileName;
+    if (overwrite) {
+        PrepareOverwriteDiskFile();
+    }
+    struct Processing {
+        std::string& name;
+        ~Processing() { name.clear(); }
+    } processing{FProcessingFileName};
+    // The new contents go to a temporary file first, so a failure or a cancel
+    // leaves the file on disk as it was.
+    TVIDSafeFileWriter writer(fileName);
+    FProcessingFileName = fileName;
+    SaveToStream(writer.Stream());
+    writer.Flush();
+    const std::string backup = overwrite ? MakeBackup(writer.TargetPath()) : std::string();
+    try {
+        writer.Replace();
+    } catch (...) {
+        if (!backup.empty() && !FileExists(writer.TargetPath())) {
+            ::rename(backup.c_str(), writer.TargetPath().c_str());
+        }
+        throw;
+    }
+    FHasFile = true;
+    if (unModify) {
+        FModifiedBytes.Clear();
+        FModified = false;
+        FReadOnlyFile = false;
+        FFileName = fileName;
+        FData.SetPosition(0);
+        FUndo.Reset();
+        FHooks->InvalidateAll();
+    }
+}
+
+void TVIDDocument::PrepareOverwriteDiskFile() {
+    if (FReadOnlyFile) {
+        throw EFOpenError(FormatMessage("Cannot save readonly file %s.", {FFileName}));
+    }
+}
+
+std::string TVIDDocument::MakeBackup(const std::string&) { return {}; }
+
+void TVIDDocument::CreateEmptyFile(const std::string& name) {
+    FData.Clear();
+    FFileName = name.empty() ? "Untitled" : name;
+    FUndo.Reset();
+    FModifiedBytes.Clear();
+    CalcSizes();
+    FModified = false;
+    FReadOnlyFile = true;
+    FHasFile = false;
+    FHooks->ResetCaret();
+    Changed();
+}
+
+void TVIDDocument::FreeStorage(bool undo) {
+    if (undo) {
+        FUndo.Reset();
+    } else {
+        FData.Clear();
+        CalcSizes();
+    }
+}
+
+void TVIDDocumentEx::Save() {
+    if (!HasFile()) {
+        throw EVIDarOdurir(kMsgNoFileName);
+    }
+    SaveToFile(FileName(), true);
+}
+
+void TVIDDocumentEx::PrepareOverwriteDiskFile() {
+    TVIDDocument::PrepareOverwriteDiskFile();
+    FBackupDue = CreateBackup && GetModified() && FileExists(FileName());
+}
+
+std::string TVIDDocumentEx::MakeBackup(const std::string& target) {
+    if (!FBackupDue) {
+        return {};
+    }
+    FBackupDue = false;
+    const std::string backup = target + BackupExtension;
+    if (FileExists(backup) && ::unlink(backup.c_str()) != 0) {
+        throw EVIDarOdurir(FormatMessage("Cannot delete previous backup %s. (%s)",
+                                         {backup, SystemErrorText(errno)}));
+    }
+    // A hard link keeps the old contents under the backup name while the new
+    // file replaces the original in one step; a plain move where links fail.
+    if (::link(target.c_str(), backup.c_str()) != 0 &&
+        ::rename(target.c_str(), backup.c_str()) != 0) {
+        throw EVIDarOdurir(FormatMessage("Cannot create backup %s. (%s)",
+                                         {backup, SystemErrorText(errno)}));
+    }
+    return backup;
+}
+
+} // namespace vid
