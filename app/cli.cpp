@@ -7,25 +7,24 @@
 namespace korvane {
 
 void PrintUsage(std::FILE* out) {
-    std::fputs(
-        "Usage: korvane FILE1 FILE2 REPORT\n"
-        "       korvane [FILE1 [FILE2]] | new_window\n"
-        "       korvane --help | --version\n"
-        "\n"
-        "Compares two files byte by byte.\n"
-        "\n"
-        "With three arguments, korvane compares FILE1 with FILE2 without opening a\n"
-        "window, writes the differences report to REPORT (created or replaced) and\n"
-        "exits. The file names in the report are the arguments as given.\n"
-        "\n"
-        "With up to two file names, or new_window, korvane opens the comparison\n"
-        "window (not available in this build).\n"
-        "\n"
-        "Exit status:\n"
-        "  0  the report was written, whether or not the files differ\n"
-        "  2  a file could not be read, the report could not be written,\n"
-        "     or the command line was not understood\n",
-        out);
+    std::fputs("Usage: korvane FILE1 FILE2 REPORT\n"
+               "       korvane [FILE1 [FILE2]] | new_window\n"
+               "       korvane --help | --version\n"
+               "\n"
+               "Compares two files byte by byte.\n"
+               "\n"
+               "With three arguments, korvane compares FILE1 with FILE2 without opening a\n"
+               "window, writes the differences report to REPORT (created or replaced) and\n"
+               "exits. The file names in the report are the arguments as given.\n"
+               "\n"
+               "With up to two file names, or new_window, korvane opens the comparison\n"
+               "window (not available in this build).\n"
+               "\n"
+               "Exit status:\n"
+               "  0  the report was written, whether or not the files differ\n"
+               "  2  a file could not be read, the report could not be written,\n"
+               "     or the command line was not understood\n",
+               out);
 }
 
 int RunCommandLine(int argc, const char* const* argv) {

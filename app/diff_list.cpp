@@ -4,6 +4,7 @@
 #include <bit>
 #include <cstdio>
 #include <cstring>
+#include <thread>
 
 namespace korvane {
 
@@ -21,7 +22,9 @@ constexpr uint64_t kOnes = 0x0101010101010101ULL;
 constexpr uint64_t kHighs = 0x8080808080808080ULL;
 
 // Marks the zero bytes of x; the lowest mark is exact.
-inline uint64_t ZeroBytes(uint64_t x) { return (x - kOnes) & ~x & kHighs; }
+inline uint64_t ZeroBytes(uint64_t x) {
+    return (x - kOnes) & ~x & kHighs;
+}
 
 } // namespace
 
@@ -83,8 +86,7 @@ void TDiffList::Clear() {
 }
 
 int32_t TDiffList::DiffStart(int32_t i) const {
-    return i >= 0 && static_cast<size_t>(i) < FStarts.size() ? FStarts[static_cast<size_t>(i)]
-                                                             : -1;
+    return i >= 0 && static_cast<size_t>(i) < FStarts.size() ? FStarts[static_cast<size_t>(i)] : -1;
 }
 
 int32_t TDiffList::DiffLength(int32_t i) const {
@@ -104,18 +106,83 @@ void TDiffList::Record(int32_t start, int32_t length) {
     ++FCount;
 }
 
+namespace {
+
+// Calls record(start, length) for each run of differing bytes in [from, to),
+// cutting runs at to, until record returns false. Returns where it stopped:
+// to, or the start of the run it was refused.
+template <typename Record>
+size_t ScanRuns(const uint8_t* a, const uint8_t* b, size_t from, size_t to, Record&& record) {
+    size_t j = from;
+    for (;;) {
+        j = FindFirstDifference(a, b, j, to);
+        if (j >= to) {
+            return to;
+        }
+        const size_t end = FindFirstEqual(a, b, j + 1, to);
+        if (!record(j, end - j)) {
+            return j;
+        }
+        j = end;
+    }
+}
+
+// Below this the second thread costs more than it saves.
+constexpr size_t kParallelMinimum = size_t{16} << 20;
+// Runs the second half may collect (4 MiB) before it leaves the rest to the first.
+constexpr size_t kSecondHalfRuns = size_t{1} << 19;
+
+} // namespace
+
 void TDiffList::Build(std::span<const uint8_t> a, std::span<const uint8_t> b) {
     FCount = 0;
     const size_t n = std::min(a.size(), b.size());
-    size_t j = 0;
-    while (FCount < Capacity) {
-        j = FindFirstDifference(a.data(), b.data(), j, n);
-        if (j >= n) {
-            break;
+    const uint8_t* pa = a.data();
+    const uint8_t* pb = b.data();
+    auto recordRun = [this](size_t start, size_t length) {
+        if (FCount >= Capacity) {
+            return false;
         }
-        const size_t end = FindFirstEqual(a.data(), b.data(), j + 1, n);
-        Record(static_cast<int32_t>(j), static_cast<int32_t>(end - j));
-        j = end;
+        Record(static_cast<int32_t>(start), static_cast<int32_t>(length));
+        return true;
+    };
+
+    // Comparing is bound by memory bandwidth, which one core does not
+    // saturate: large inputs are scanned in two halves at once.
+    size_t resume = 0;
+    if (n >= kParallelMinimum) {
+        const size_t mid = n / 2 & ~size_t{63};
+        std::vector<std::pair<int32_t, int32_t>> upper;
+        size_t upperStop = n;
+        std::thread second([&] {
+            upperStop = ScanRuns(pa, pb, mid, n, [&](size_t start, size_t length) {
+                if (upper.size() >= kSecondHalfRuns) {
+                    return false;
+                }
+                upper.emplace_back(static_cast<int32_t>(start), static_cast<int32_t>(length));
+                return true;
+            });
+        });
+        const size_t lowerStop = ScanRuns(pa, pb, 0, mid, recordRun);
+        second.join();
+        if (lowerStop < mid) {
+            resume = n; // the list is full
+        } else {
+            size_t k = 0;
+            // A run cut at the middle continues in the upper half's first run.
+            if (!upper.empty() && FCount > 0 && static_cast<size_t>(upper[0].first) == mid &&
+                static_cast<size_t>(FStarts[FCount - 1]) + FLengths[FCount - 1] == mid) {
+                FLengths[FCount - 1] += upper[0].second;
+                k = 1;
+            }
+            for (; k < upper.size() && FCount < Capacity; ++k) {
+                Record(upper[k].first, upper[k].second);
+            }
+            resume = FCount < Capacity ? upperStop : n;
+        }
+    }
+    if (resume < n) {
+        ScanRuns(pa, pb, resume, n, recordRun);
     }
     // The surplus of the longer file is a run of its own, also right after a
     // run that reaches the end of the shorter one.
@@ -161,10 +228,9 @@ std::string TDiffList::StatusText(int32_t i) const {
     const int32_t start = DiffStart(i);
     const int32_t length = DiffLength(i);
     char buf[160];
-    std::snprintf(buf, sizeof buf,
-                  "The %d/%d different. Position: 0X%08X Length: 0X%08X Decimal(%d;%d)", i + 1,
-                  FCount, static_cast<unsigned>(start), static_cast<unsigned>(length), start,
-                  length);
+    std::snprintf(
+        buf, sizeof buf, "The %d/%d different. Position: 0X%08X Length: 0X%08X Decimal(%d;%d)",
+        i + 1, FCount, static_cast<unsigned>(start), static_cast<unsigned>(length), start, length);
     return buf;
 }
 

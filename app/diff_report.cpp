@@ -54,7 +54,9 @@ inline char* PutCrLf(char* p) {
     return p + 2;
 }
 
-inline char* PutDecimal(char* p, int32_t v) { return std::to_chars(p, p + 12, v).ptr; }
+inline char* PutDecimal(char* p, int32_t v) {
+    return std::to_chars(p, p + 12, v).ptr;
+}
 
 constexpr size_t kMaxLine = 32;
 
@@ -104,7 +106,19 @@ void WriteDiffReport(TReportOutput& out, const TDiffList& list, std::string_view
 
     const int64_t size1 = static_cast<int64_t>(data1.size());
     const int64_t size2 = static_cast<int64_t>(data2.size());
+    // Runs are scattered over both buffers: fetch the bytes of later runs
+    // while formatting the current one.
+    constexpr int32_t kPrefetchRuns = 16;
     for (int32_t k = 0; k < count; ++k) {
+        if (k + kPrefetchRuns < count) {
+            const int64_t ahead = list.DiffStart(k + kPrefetchRuns);
+            if (ahead >= 0 && ahead < size1) {
+                __builtin_prefetch(data1.data() + ahead);
+            }
+            if (ahead >= 0 && ahead < size2) {
+                __builtin_prefetch(data2.data() + ahead);
+            }
+        }
         const int32_t start = list.DiffStart(k);
         const int32_t length = list.DiffLength(k);
         char* p = out.Reserve(64);

@@ -262,7 +262,9 @@ void TVIDDocument::PrepareOverwriteDiskFile() {
     }
 }
 
-std::string TVIDDocument::MakeBackup(const std::string&) { return {}; }
+std::string TVIDDocument::MakeBackup(const std::string&) {
+    return {};
+}
 
 void TVIDDocument::CreateEmptyFile(const std::string& name) {
     FData.Clear();
@@ -312,8 +314,8 @@ std::string TVIDDocumentEx::MakeBackup(const std::string& target) {
     // file replaces the original in one step; a plain move where links fail.
     if (::link(target.c_str(), backup.c_str()) != 0 &&
         ::rename(target.c_str(), backup.c_str()) != 0) {
-        throw EVIDarOdurir(FormatMessage("Cannot create backup %s. (%s)",
-                                         {backup, SystemErrorText(errno)}));
+        throw EVIDarOdurir(
+            FormatMessage("Cannot create backup %s. (%s)", {backup, SystemErrorText(errno)}));
     }
     return backup;
 }

@@ -84,8 +84,7 @@ protected:
     // target; returns the backup's name when it moved the old file away.
     virtual std::string MakeBackup(const std::string& target);
     // Chunked copy with progress; count -1 copies to the source's end.
-    void Stream2Stream(TVIDStream& source, TVIDStream& dest, TVIDProgressKind kind,
-                       int64_t count);
+    void Stream2Stream(TVIDStream& source, TVIDStream& dest, TVIDProgressKind kind, int64_t count);
     // Recounts after a size change; the change map never outgrows the data.
     virtual void CalcSizes();
     virtual void Changed();

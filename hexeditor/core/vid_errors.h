@@ -1,8 +1,8 @@
 // Exception kinds raised by the hex data core.
 #pragma once
 
-#include <stdexcept>
 #include <initializer_list>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 

@@ -10,9 +10,9 @@
 namespace vid {
 
 struct TVIDProbeResult {
-    bool Ok = false;       // the file exists, is a regular file and can be read
-    bool ReadOnly = true;  // it cannot be opened for writing
-    std::string Reason;    // why the probe failed
+    bool Ok = false;      // the file exists, is a regular file and can be read
+    bool ReadOnly = true; // it cannot be opened for writing
+    std::string Reason;   // why the probe failed
 };
 
 // Existence and readability, then whether the file also opens for writing.

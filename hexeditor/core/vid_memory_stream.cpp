@@ -18,7 +18,9 @@ namespace {
 constexpr int64_t kMapThreshold = int64_t{1} << 20;
 constexpr int64_t kHugePage = int64_t{2} << 20;
 
-int64_t RoundUp(int64_t v, int64_t unit) { return (v + unit - 1) / unit * unit; }
+int64_t RoundUp(int64_t v, int64_t unit) {
+    return (v + unit - 1) / unit * unit;
+}
 
 uint8_t* MapAligned(int64_t bytes) {
     const auto total = static_cast<size_t>(bytes + kHugePage);
@@ -42,7 +44,9 @@ uint8_t* MapAligned(int64_t bytes) {
 
 } // namespace
 
-TVIDMemoryStream::~TVIDMemoryStream() { Reallocate(0); }
+TVIDMemoryStream::~TVIDMemoryStream() {
+    Reallocate(0);
+}
 
 void TVIDMemoryStream::Reallocate(int64_t newCapacity) {
     if (newCapacity == FCapacity) {

@@ -10,8 +10,8 @@ namespace vid {
 enum class TVIDProgressKind { pkLoad, pkSave, pkFind };
 
 // (kind, file name, percent 0..100, cancel): setting cancel stops the operation.
-using TVIDProgressEvent =
-    std::function<void(TVIDProgressKind kind, const std::string& name, uint8_t percent, bool& cancel)>;
+using TVIDProgressEvent = std::function<void(TVIDProgressKind kind, const std::string& name,
+                                             uint8_t percent, bool& cancel)>;
 
 // done / total × 100 rounded to the nearest integer, ties to even, computed exactly.
 inline uint8_t ProgressPercent(int64_t done, int64_t total) {

@@ -19,14 +19,14 @@ TVIDFileStream::TVIDFileStream(const std::string& fileName, Mode mode) : FFileNa
     if (mode == Mode::Read) {
         FHandle = ::open(fileName.c_str(), O_RDONLY | O_CLOEXEC);
         if (FHandle < 0) {
-            throw EFOpenError(FormatMessage("Cannot open file \"%s\". %s",
-                                            {fileName, SystemErrorText(errno)}));
+            throw EFOpenError(
+                FormatMessage("Cannot open file \"%s\". %s", {fileName, SystemErrorText(errno)}));
         }
     } else {
         FHandle = ::open(fileName.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
         if (FHandle < 0) {
-            throw EFCreateError(FormatMessage("Cannot create file \"%s\". %s",
-                                              {fileName, SystemErrorText(errno)}));
+            throw EFCreateError(
+                FormatMessage("Cannot create file \"%s\". %s", {fileName, SystemErrorText(errno)}));
         }
     }
 }

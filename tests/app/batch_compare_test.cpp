@@ -98,15 +98,15 @@ TEST(SilentComparison, BadInputsStopWithoutTouchingTheReport) {
         std::string file, reason;
     };
     const std::string report = dir.File("report.txt");
-    for (const Case& c : {Case{dir.File("missing.bin"), "No such file or directory"},
-                          Case{dir.File("folder"), "Is a directory"},
-                          Case{"/dev/null", "Not a regular file"},
-                          Case{huge, "File is larger than 2147483647 bytes"}}) {
+    for (const Case& c :
+         {Case{dir.File("missing.bin"), "No such file or directory"},
+          Case{dir.File("folder"), "Is a directory"}, Case{"/dev/null", "Not a regular file"},
+          Case{huge, "File is larger than 2147483647 bytes"}}) {
         SCOPED_TRACE(c.file);
         for (bool first : {true, false}) {
             WriteFile(report, {'o', 'l', 'd'});
             const Outcome r = first ? Korvane({c.file, dir.File("a.bin"), report})
-                                : Korvane({dir.File("a.bin"), c.file, report});
+                                    : Korvane({dir.File("a.bin"), c.file, report});
             EXPECT_EQ(2, r.status);
             EXPECT_EQ("korvane: Cannot open " + c.file + ". (" + c.reason + ".)\n", r.err);
             EXPECT_EQ("old", ReadText(report)) << "the report is neither created nor truncated";

@@ -33,7 +33,8 @@ Runs ReferenceRuns(const Bytes& a, const Bytes& b) {
         }
     }
     if (a.size() != b.size()) {
-        r.emplace_back(static_cast<int32_t>(n), static_cast<int32_t>(std::max(a.size(), b.size()) - n));
+        r.emplace_back(static_cast<int32_t>(n),
+                       static_cast<int32_t>(std::max(a.size(), b.size()) - n));
     }
     return r;
 }
@@ -101,20 +102,62 @@ TEST(DiffList, BlockScanAgreesWithTheByteRuleOnRandomData) {
     }
 }
 
-TEST(DiffList, StopsRecordingAtCapacity) {
-    // Alternating differences: one run per second byte, more than fit.
-    const size_t n = 2 * (TDiffList::Capacity + 5);
-    Bytes a(n, 0), b(n, 0);
-    for (size_t i = 0; i < n; i += 2) {
-        b[i] = 1;
+TEST(DiffList, LargeInputsScannedInHalvesGiveTheSameRuns) {
+    const size_t n = size_t{20} << 20;
+    const size_t mid = n / 2 & ~size_t{63};
+    struct Case {
+        const char* what;
+        std::vector<size_t> diffs;
+    };
+    std::vector<size_t> dense; // more runs in the upper half than it collects alone
+    for (size_t i = mid + 1000; i < mid + 1000 + 2 * 70000; i += 2) {
+        dense.push_back(i);
     }
-    b.push_back(9); // a surplus run that no longer fits either
-    TDiffList l;
-    l.Build(a, b);
-    EXPECT_EQ(TDiffList::Capacity, l.DiffCount());
-    EXPECT_EQ(2 * (TDiffList::Capacity - 1), l.DiffStart(TDiffList::Capacity - 1));
-    EXPECT_EQ(-1, l.DiffStart(TDiffList::Capacity));
-    EXPECT_EQ(0, l.DiffLength(TDiffList::Capacity));
+    dense.push_back(mid + 500000); // then a run the first half picks up again
+    const Case cases[] = {
+        {"run across the middle", {5, mid - 2, mid - 1, mid, mid + 1, n - 1}},
+        {"run ending at the middle", {mid - 1, mid + 1}},
+        {"run starting at the middle", {mid, mid + 7}},
+        {"dense upper half", dense},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Bytes a(n, 0x33), b(n, 0x33);
+        for (size_t p : c.diffs) {
+            b[p] = 0x44;
+        }
+        b.push_back(1);
+        TDiffList l;
+        l.Build(a, b);
+        EXPECT_EQ(ReferenceRuns(a, b), RunsOf(l));
+    }
+}
+
+TEST(DiffList, StopsRecordingAtCapacity) {
+    // Alternating differences, one run per second byte, more than fit; in
+    // small inputs, in the first half of a large one, and across its middle.
+    const size_t many = 2 * (TDiffList::Capacity + 5);
+    const size_t large = size_t{17} << 20;
+    const size_t mid = large / 2 & ~size_t{63};
+    struct Case {
+        size_t size, from;
+    };
+    for (Case c : {Case{many, 0}, Case{large, 0}, Case{large, mid - 1000000}}) {
+        SCOPED_TRACE(c.size);
+        Bytes a(c.size, 0), b(c.size, 0);
+        for (size_t i = c.from; i < c.from + many; i += 2) {
+            b[i] = 1;
+        }
+        b.push_back(9); // a surplus run that no longer fits either
+        TDiffList l;
+        l.Build(a, b);
+        EXPECT_EQ(TDiffList::Capacity, l.DiffCount());
+        EXPECT_EQ(static_cast<int32_t>(c.from + 2 * (TDiffList::Capacity - 1)),
+                  l.DiffStart(TDiffList::Capacity - 1));
+        EXPECT_EQ(1, l.DiffLength(TDiffList::Capacity - 1));
+        EXPECT_EQ(-1, l.DiffStart(TDiffList::Capacity));
+        EXPECT_EQ(0, l.DiffLength(TDiffList::Capacity));
+    }
 }
 
 TEST(DiffList, NavigationAndSpinnerRules) {

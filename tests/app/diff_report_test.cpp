@@ -94,9 +94,8 @@ TEST(DiffReport, StaleListShowsTheBytesAsTheyAreNow) {
     b[1] = 2;      // edited since: the listed position now holds equal bytes
     b.resize(5);   // and the surplus run points past both files
     a.resize(5);
-    EXPECT_EQ(Header(2) +
-                  "Different 1 [Length:1]\r\n[       1]\t 2\t 2\r\n"
-                  "Different 2 [Length:1]\r\n[       6]\r\n",
+    EXPECT_EQ(Header(2) + "Different 1 [Length:1]\r\n[       1]\t 2\t 2\r\n"
+                          "Different 2 [Length:1]\r\n[       6]\r\n",
               Report(l, a, b));
 }
 

@@ -119,10 +119,10 @@ TEST(DocumentFiles, UnloadableFilesAreRefusedWithTheDocumentUnchanged) {
     struct Case {
         std::string name, reason;
     };
-    for (const Case& c : {Case{dir.File("missing.bin"), "No such file or directory"},
-                          Case{dir.File("folder"), "Is a directory"},
-                          Case{"", "No such file or directory"},
-                          Case{huge, "File is larger than 2147483647 bytes"}}) {
+    for (const Case& c :
+         {Case{dir.File("missing.bin"), "No such file or directory"},
+          Case{dir.File("folder"), "Is a directory"}, Case{"", "No such file or directory"},
+          Case{huge, "File is larger than 2147483647 bytes"}}) {
         SCOPED_TRACE(c.name);
         TVIDDocument doc;
         doc.LoadFromFile(dir.File("keep.bin"));

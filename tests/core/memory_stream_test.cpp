@@ -41,8 +41,8 @@ TEST(MemoryStream, RangesBeyondTheEndAreRefused) {
     struct Case {
         int32_t pos, count;
     };
-    for (Case c : {Case{8, 3}, Case{10, 1}, Case{0, 11}, Case{-1, 2}, Case{2, -1},
-                   Case{2147483647, 2}}) {
+    for (Case c :
+         {Case{8, 3}, Case{10, 1}, Case{0, 11}, Case{-1, 2}, Case{2, -1}, Case{2147483647, 2}}) {
         SCOPED_TRACE(testing::Message() << c.pos << "," << c.count);
         try {
             s.ReadBufferAt(buf, c.pos, c.count);
