@@ -56,7 +56,7 @@ bool TVIDDocument::GetModified() const {
 void TVIDDocument::SetModified(bool value) {
     FModified = value;
     if (!value) {
-        FUndo.Reset();
+        ResetUndoStorage();
         FModifiedBytes.Clear();
         FHooks->InvalidateAll();
     }
@@ -135,13 +135,13 @@ void TVIDDocument::Stream2Stream(TVIDStream& source, TVIDStream& dest, TVIDProgr
 
 void TVIDDocument::LoadFromStream(TVIDStream& stream) {
     auto finish = [this] {
-        if (FUndo.UpdateCount() < 1) {
-            FUndo.Reset();
+        if (UndoUpdateCount() < 1) {
+            ResetUndoStorage();
         }
         FModifiedBytes.Clear();
         CalcSizes();
         FModified = false;
-        FHooks->ResetCaret();
+        ResetCursor();
         Changed();
     };
     try {
@@ -165,7 +165,7 @@ void TVIDDocument::LoadFromStream(TVIDStream& stream) {
         finish();
     } catch (...) {
         FData.Clear();
-        FUndo.Reset();
+        ResetUndoStorage();
         FHasFile = false;
         CalcSizes();
         throw;
@@ -251,7 +251,7 @@ void TVIDDocument::SaveToFile(const std::string& fileName, bool unModify) {
         FReadOnlyFile = false;
         FFileName = fileName;
         FData.SetPosition(0);
-        FUndo.Reset();
+        ResetUndoStorage();
         FHooks->InvalidateAll();
     }
 }
@@ -269,55 +269,23 @@ std::string TVIDDocument::MakeBackup(const std::string&) {
 void TVIDDocument::CreateEmptyFile(const std::string& name) {
     FData.Clear();
     FFileName = name.empty() ? "Untitled" : name;
-    FUndo.Reset();
+    ResetUndoStorage();
     FModifiedBytes.Clear();
     CalcSizes();
     FModified = false;
     FReadOnlyFile = true;
     FHasFile = false;
-    FHooks->ResetCaret();
+    ResetCursor();
     Changed();
 }
 
 void TVIDDocument::FreeStorage(bool undo) {
     if (undo) {
-        FUndo.Reset();
+        ResetUndoStorage();
     } else {
         FData.Clear();
         CalcSizes();
     }
-}
-
-void TVIDDocumentEx::Save() {
-    if (!HasFile()) {
-        throw EVIDarOdurir(kMsgNoFileName);
-    }
-    SaveToFile(FileName(), true);
-}
-
-void TVIDDocumentEx::PrepareOverwriteDiskFile() {
-    TVIDDocument::PrepareOverwriteDiskFile();
-    FBackupDue = CreateBackup && GetModified() && FileExists(FileName());
-}
-
-std::string TVIDDocumentEx::MakeBackup(const std::string& target) {
-    if (!FBackupDue) {
-        return {};
-    }
-    FBackupDue = false;
-    const std::string backup = target + BackupExtension;
-    if (FileExists(backup) && ::unlink(backup.c_str()) != 0) {
-        throw EVIDarOdurir(FormatMessage("Cannot delete previous backup %s. (%s)",
-                                         {backup, SystemErrorText(errno)}));
-    }
-    // A hard link keeps the old contents under the backup name while the new
-    // file replaces the original in one step; a plain move where links fail.
-    if (::link(target.c_str(), backup.c_str()) != 0 &&
-        ::rename(target.c_str(), backup.c_str()) != 0) {
-        throw EVIDarOdurir(
-            FormatMessage("Cannot create backup %s. (%s)", {backup, SystemErrorText(errno)}));
-    }
-    return backup;
 }
 
 } // namespace vid

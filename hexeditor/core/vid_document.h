@@ -9,7 +9,6 @@
 #include "vid_change_map.h"
 #include "vid_memory_stream.h"
 #include "vid_progress.h"
-#include "vid_undo_storage.h"
 #include "vid_view_hooks.h"
 
 #include <cstdint>
@@ -52,9 +51,11 @@ public:
     bool GetModified() const;
     // False also resets the undo storage and empties the change map.
     void SetModified(bool value);
+    // The flag alone, and setting it without the side effects of SetModified.
+    bool RawModified() const { return FModified; }
+    void StoreModified(bool value) { FModified = value; }
     TVIDChangeMap& ModifiedBytes() { return FModifiedBytes; }
     const TVIDChangeMap& ModifiedBytes() const { return FModifiedBytes; }
-    TVIDUndoStorage& UndoStorage() { return FUndo; }
 
     const std::string& FileName() const { return FFileName; }
     bool HasFile() const { return FHasFile; }
@@ -88,6 +89,12 @@ protected:
     // Recounts after a size change; the change map never outgrows the data.
     virtual void CalcSizes();
     virtual void Changed();
+    // A new document: cursor to the first data cell, no selection in progress.
+    virtual void ResetCursor() {}
+    // The undo storage belongs to the editor; the document only resets it.
+    virtual void ResetUndoStorage() {}
+    virtual int32_t UndoUpdateCount() const { return 0; }
+
     TVIDViewHooks& Hooks() { return *FHooks; }
 
 private:
@@ -95,33 +102,12 @@ private:
     TVIDViewHooks* FHooks;
     TVIDMemoryStream FData;
     TVIDChangeMap FModifiedBytes;
-    TVIDUndoStorage FUndo;
     bool FModified = false;
     bool FResizing = false;
     std::string FFileName = "---";
     bool FHasFile = false;
     bool FReadOnlyFile = true;
     std::string FProcessingFileName;
-};
-
-// The extended control's document: keeps a backup of the file it overwrites
-// and saves under its own name.
-class TVIDDocumentEx : public TVIDDocument {
-public:
-    using TVIDDocument::TVIDDocument;
-
-    bool CreateBackup = true;
-    std::string BackupExtension = ".bak";
-
-    // Raises "No Filename specified" without a file.
-    void Save();
-
-protected:
-    void PrepareOverwriteDiskFile() override;
-    std::string MakeBackup(const std::string& target) override;
-
-private:
-    bool FBackupDue = false;
 };
 
 } // namespace vid

@@ -1,5 +1,5 @@
 #include "temp_dir.h"
-#include "vid_document.h"
+#include "vid_editor_core_ex.h"
 #include "vid_errors.h"
 #include "vid_file_ops.h"
 
@@ -161,7 +161,7 @@ TEST(DocumentFiles, ReadOnlyFileLoadsButCannotBeSavedOverItself) {
         if (::geteuid() == 0 && ::setuid(65534) != 0) {
             std::_Exit(3);
         }
-        TVIDDocumentEx doc;
+        TVIDEditorCoreEx doc;
         doc.LoadFromFile(name);
         if (!doc.ReadOnlyFile() || doc.GetDataSize() != 20) {
             std::fputs("not read-only\n", stderr);
@@ -205,7 +205,7 @@ TEST(DocumentFiles, BackupRulesWhenSavingOverTheCurrentFile) {
         if (c.oldBackup) {
             WriteFile(name + ".bak", Pattern(3, 9));
         }
-        TVIDDocumentEx doc;
+        TVIDEditorCoreEx doc;
         doc.CreateBackup = c.createBackup;
         doc.LoadFromFile(name);
         doc.SetDataAt(0, 0xEE);
@@ -235,7 +235,7 @@ TEST(DocumentFiles, SaveKeepsPermissionsAndFollowsSymbolicLinks) {
     WriteFile(real, Pattern(4));
     ::chmod(real.c_str(), 0640);
     std::filesystem::create_symlink(real, link);
-    TVIDDocumentEx doc;
+    TVIDEditorCoreEx doc;
     doc.LoadFromFile(link);
     doc.SetDataSize(6);
     doc.Save();
@@ -251,7 +251,7 @@ TEST(DocumentFiles, CancelledSaveLeavesTheFileUntouched) {
     TempDir dir;
     const std::string name = dir.File("a.dat");
     WriteFile(name, Pattern(200000, 1));
-    TVIDDocumentEx doc;
+    TVIDEditorCoreEx doc;
     doc.LoadFromFile(name);
     doc.SetDataAt(5, 0);
     doc.SetModified(true);
@@ -278,7 +278,7 @@ TEST(DocumentFiles, SaveWithoutUnmodifyKeepsTheDocumentState) {
 }
 
 TEST(DocumentFiles, SaveWithoutAFileAndRangeSaves) {
-    TVIDDocumentEx doc;
+    TVIDEditorCoreEx doc;
     doc.CreateEmptyFile("");
     EXPECT_EQ("Untitled", doc.FileName());
     EXPECT_FALSE(doc.HasFile());
