@@ -153,6 +153,20 @@ void TVIDEditorCore::SetTranslation(TVIDTranslationKind value) {
     Hooks().InvalidateAll();
 }
 
+void TVIDEditorCore::SetMaskChar(uint8_t value) {
+    if (value != FMaskChar) {
+        FMaskChar = value;
+        Hooks().InvalidateAll();
+    }
+}
+
+void TVIDEditorCore::SetMaskedChars(const TVIDCharSet& value) {
+    if (value != FMaskedChars) {
+        FMaskedChars = value;
+        Hooks().InvalidateAll();
+    }
+}
+
 void TVIDEditorCore::RestoreSettings(TVIDTranslationKind translation, bool unicode, bool bigEndian,
                                      int32_t bytesPerUnit) {
     const bool layout = unicode != FGeo.UnicodeChars() || bytesPerUnit != FGeo.BytesPerUnit();
@@ -194,7 +208,9 @@ bool TVIDEditorCore::GetInCharField() {
     return FFieldFlag;
 }
 
-int32_t TVIDEditorCore::CursorPosition() const { return GetPositionAtCursor(FCur.Col, FCur.Row); }
+int32_t TVIDEditorCore::CursorPosition() const {
+    return GetPositionAtCursor(FCur.Col, FCur.Row);
+}
 
 int32_t TVIDEditorCore::LastCursorPosition() const {
     return GetInsertMode() ? GetDataSize() : GetDataSize() - 1;
@@ -400,8 +416,7 @@ void TVIDEditorCore::SetSelEnd(int32_t pos) {
 
 void TVIDEditorCore::Select(int32_t fromCol, int64_t fromRow, int32_t toCol, int64_t toRow) {
     const int32_t end = GetPositionAtCursor(toCol, toRow);
-    const int32_t anchor =
-        FSelAnchor != -1 ? FSelAnchor : GetPositionAtCursor(fromCol, fromRow);
+    const int32_t anchor = FSelAnchor != -1 ? FSelAnchor : GetPositionAtCursor(fromCol, fromRow);
     NewSelection(anchor, end);
 }
 
@@ -501,17 +516,27 @@ int32_t TVIDEditorCore::Seek(int32_t offset, int origin) {
     }
     int64_t target;
     switch (origin) {
-    case 0: target = offset; break;
-    case 1: target = int64_t{CursorPosition()} + offset; break;
-    case 2: target = int64_t{size} - 1 + offset; break;
-    default: target = CursorPosition(); break;
+    case 0:
+        target = offset;
+        break;
+    case 1:
+        target = int64_t{CursorPosition()} + offset;
+        break;
+    case 2:
+        target = int64_t{size} - 1 + offset;
+        break;
+    default:
+        target = CursorPosition();
+        break;
     }
     const auto pos = static_cast<int32_t>(std::clamp<int64_t>(target, 0, size - 1));
     SetSelStart(pos);
     return pos;
 }
 
-void TVIDEditorCore::SeekToEOF() { MoveCursor(FGeo.CellAt(LastCursorPosition(), CaretInCharField())); }
+void TVIDEditorCore::SeekToEOF() {
+    MoveCursor(FGeo.CellAt(LastCursorPosition(), CaretInCharField()));
+}
 
 // ---------------------------------------------------------------- change map
 
@@ -531,17 +556,22 @@ void TVIDEditorCore::SetChanged(int32_t pos, bool value) {
 // ---------------------------------------------------------------- undo gate
 
 bool TVIDEditorCore::CanCreateUndo(TVIDUndoFlag kind, int32_t count, int32_t replCount) {
-    bool allowed = GetDataSize() > 0 || kind == ufKindInsertBuffer ||
-                   kind == ufKindAppendBuffer || kind == ufKindAllData;
+    bool allowed = GetDataSize() > 0 || kind == ufKindInsertBuffer || kind == ufKindAppendBuffer ||
+                   kind == ufKindAllData;
     if (allowed && IsFileSizeFixed()) {
         switch (kind) {
         case ufKindByteRemoved:
         case ufKindInsertBuffer:
         case ufKindAppendBuffer:
         case ufKindNibbleInsert:
-        case ufKindNibbleDelete: allowed = false; break;
-        case ufKindReplace: allowed = count == replCount; break;
-        default: break;
+        case ufKindNibbleDelete:
+            allowed = false;
+            break;
+        case ufKindReplace:
+            allowed = count == replCount;
+            break;
+        default:
+            break;
         }
     }
     if (!allowed && kind == ufKindCombined) {
@@ -1055,8 +1085,7 @@ void TVIDEditorCore::SetSelectionAsHex(std::string_view hex) {
         return;
     }
     const std::vector<uint8_t> bytes = ConvertHexToBin(hex, SwapNibbles);
-    SetSelectionAsText(
-        std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+    SetSelectionAsText(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
 }
 
 // ---------------------------------------------------------------- bookmarks

@@ -46,6 +46,11 @@ public:
     void SetUnicodeBigEndian(bool value);
     TVIDTranslationKind Translation() const { return FTranslation; }
     void SetTranslation(TVIDTranslationKind value);
+    // Characters drawn as MaskChar instead of themselves; NUL masks nothing.
+    uint8_t MaskChar() const { return FMaskChar; }
+    void SetMaskChar(uint8_t value);
+    const TVIDCharSet& MaskedChars() const { return FMaskedChars; }
+    void SetMaskedChars(const TVIDCharSet& value);
     int64_t RowCount() const { return FRowCount; }
     int32_t ColCount() const { return FGeo.CalcColCount(); }
     // Notified after layout changes that move offsets (divisors of the offset format).
@@ -223,6 +228,8 @@ private:
 
     TVIDGeometry FGeo;
     TVIDTranslationKind FTranslation = TVIDTranslationKind::tkAsIs;
+    uint8_t FMaskChar = kDefaultMaskChar;
+    TVIDCharSet FMaskedChars = kDefaultMaskedChars;
     int64_t FRowCount = 3;
     TVIDCell FCur;
     bool FFieldFlag = false; // field of the last cell mapped by GetPosAtCursor

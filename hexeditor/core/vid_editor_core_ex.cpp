@@ -36,8 +36,8 @@ std::string TVIDEditorCoreEx::MakeBackup(const std::string& target) {
     // file replaces the original in one step; a plain move where links fail.
     if (::link(target.c_str(), backup.c_str()) != 0 &&
         ::rename(target.c_str(), backup.c_str()) != 0) {
-        throw EVIDarOdurir(FormatMessage("Cannot create backup %s. (%s)",
-                                         {backup, SystemErrorText(errno)}));
+        throw EVIDarOdurir(
+            FormatMessage("Cannot create backup %s. (%s)", {backup, SystemErrorText(errno)}));
     }
     return backup;
 }

@@ -1,6 +1,7 @@
 #include "vid_geometry.h"
 
 #include "vid_errors.h"
+#include "vid_unicode_mode.h"
 
 #include <algorithm>
 #include <string>
@@ -9,19 +10,19 @@ namespace vid {
 
 void TVIDGeometry::CheckBytesPerRow(int32_t value) const {
     if (value <= 0 || value > 256 || (FUnicodeChars && value % 2 != 0)) {
-        throw EVIDarOdurir("Invalid bytes per line argument");
+        throw EVIDarOdurir(kMsgUnicodeOddBytesPerLine);
     }
 }
 
 void TVIDGeometry::CheckBytesPerColumn(int32_t value) const {
     if (value < 1 || value > 256 || (FUnicodeChars && value % 2 != 0)) {
-        throw EVIDarOdurir("Invalid bytes per column argument");
+        throw EVIDarOdurir(kMsgUnicodeOddBytesPerColumn);
     }
 }
 
 void TVIDGeometry::CheckBytesPerUnit(int32_t value) const {
     if (FUnicodeChars && value != 2) {
-        throw EVIDarOdurir("BytesPerUnit must be set to 2 in unicode mode");
+        throw EVIDarOdurir(kMsgUnicodeBytesPerUnit);
     }
     if (value != 1 && value != 2 && value != 4 && value != 8) {
         throw EVIDarOdurir(FormatMessage("Invalid bytes per unit value %s, allowed: 1,2,4,8",

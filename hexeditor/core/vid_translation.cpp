@@ -7,7 +7,7 @@
 
 namespace vid {
 
-TVIDCharConv ROZCustomCharConv = {{IdentityCharConvTable(), IdentityCharConvTable()}};
+constinit TVIDCharConv ROZCustomCharConv = {{IdentityCharConvTable(), IdentityCharConvTable()}};
 
 namespace {
 

@@ -34,8 +34,12 @@ enum TVIDUndoFlag : uint32_t {
 // A set of TVIDUndoFlag, bit n for ordinal n.
 using TVIDUndoFlags = uint32_t;
 
-constexpr TVIDUndoFlags Flag(TVIDUndoFlag f) { return TVIDUndoFlags{1} << f; }
-constexpr bool Has(TVIDUndoFlags set, TVIDUndoFlag f) { return (set & Flag(f)) != 0; }
+constexpr TVIDUndoFlags Flag(TVIDUndoFlag f) {
+    return TVIDUndoFlags{1} << f;
+}
+constexpr bool Has(TVIDUndoFlags set, TVIDUndoFlag f) {
+    return (set & Flag(f)) != 0;
+}
 
 // The kind of a flag set: the lowest kind ordinal present (ufFlagByte1Changed when none).
 constexpr TVIDUndoFlag GetUndoKind(TVIDUndoFlags flags) {

@@ -15,7 +15,9 @@ int32_t ReadInt(const uint8_t* p) {
     return v;
 }
 
-void WriteInt(uint8_t* p, int32_t v) { std::memcpy(p, &v, 4); }
+void WriteInt(uint8_t* p, int32_t v) {
+    std::memcpy(p, &v, 4);
+}
 
 // Thrown inside the storage when a record's lengths do not add up.
 struct TCorrupt {};
@@ -451,7 +453,7 @@ void TVIDUndoStorage::Undo() {
         RemoveLastUndo();
         break;
     case ufKindByteRemoved: {
-        if (!fits(p, c, size) || int64_t{size} + c > kMaxDataSize) {
+        if (!fits(p, c, kMaxDataSize) || p > size || int64_t{size} + c > kMaxDataSize) {
             Reset(true);
             return;
         }
@@ -616,8 +618,7 @@ bool TVIDUndoStorage::Redo() {
     }
     // Finish.
     e.FBookmarks = r.Bookmarks;
-    RestoreState(r.Head.Flags, r.Head.CursorPos, r.Head.SavedTranslation,
-                 r.Head.SavedBytesPerUnit);
+    RestoreState(r.Head.Flags, r.Head.CursorPos, r.Head.SavedTranslation, r.Head.SavedBytesPerUnit);
     e.SetSelection(r.SelAnchor, r.SelLower, r.SelUpper);
     e.SetInCharField(Has(r.Head.Flags, ufFlagInCharField));
     e.SetChanged(p, Has(r.Head.Flags, ufFlagByte1Changed));

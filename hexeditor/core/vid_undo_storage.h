@@ -29,9 +29,7 @@ public:
                     std::string_view desc);
     void Undo();
     bool Redo();
-    bool CanUndo() const {
-        return FCount > 0 && FUpdateCount < 1 && FStream.GetSize() > 0;
-    }
+    bool CanUndo() const { return FCount > 0 && FUpdateCount < 1 && FStream.GetSize() > 0; }
     bool CanRedo() const { return FHasRedo; }
     int32_t BeginUpdate() { return ++FUpdateCount; }
     int32_t EndUpdate() {
