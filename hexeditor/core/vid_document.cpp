@@ -18,12 +18,7 @@ void TVIDDocument::SetDataSize(int32_t newSize) {
     if (newSize == old) {
         return;
     }
-    if (newSize < 0) {
-        throw EVIDarOdurir(kMsgOutOfBounds);
-    }
-    if (newSize != 0 && old != 0 && IsFileSizeFixed()) {
-        throw EVIDarOdurir(kMsgFixedSize);
-    }
+    CheckNewDataSize(newSize);
     struct ResizeFlag {
         bool& flag;
         explicit ResizeFlag(bool& f) : flag(f) { flag = true; }
@@ -35,6 +30,15 @@ void TVIDDocument::SetDataSize(int32_t newSize) {
     }
     FModified = true;
     CalcSizes();
+}
+
+void TVIDDocument::CheckNewDataSize(int32_t newSize) const {
+    if (newSize < 0) {
+        throw EVIDarOdurir(kMsgOutOfBounds);
+    }
+    if (newSize != 0 && GetDataSize() != 0 && IsFileSizeFixed()) {
+        throw EVIDarOdurir(kMsgFixedSize);
+    }
 }
 
 void TVIDDocument::ReadBuffer(void* buffer, int32_t pos, int32_t count) const {

@@ -31,7 +31,7 @@ public:
     int32_t GetDataSize() const { return static_cast<int32_t>(FData.GetSize()); }
     // Resizes; new bytes take FillByte. Raises "Cannot change fixed filesize"
     // when NoSizeChange is on and both sizes are non-zero.
-    void SetDataSize(int32_t newSize);
+    virtual void SetDataSize(int32_t newSize);
     // No checks: callers guarantee 0 <= pos and pos + count <= size.
     uint8_t GetDataAt(int32_t pos) const { return *FData.PointerAt(pos); }
     void SetDataAt(int32_t pos, uint8_t value) { *FData.PointerAt(pos) = value; }
@@ -89,6 +89,8 @@ protected:
     // Recounts after a size change; the change map never outgrows the data.
     virtual void CalcSizes();
     virtual void Changed();
+    // Raises what a resize to newSize is refused with.
+    void CheckNewDataSize(int32_t newSize) const;
     // A new document: cursor to the first data cell, no selection in progress.
     virtual void ResetCursor() {}
     // The undo storage belongs to the editor; the document only resets it.

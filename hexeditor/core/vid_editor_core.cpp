@@ -14,10 +14,60 @@ namespace {
 constexpr const char* kMsgCannotUndo = "Cannot update undo storage";
 constexpr const char* kMsgDataTooLarge = "The data would exceed 2147483647 bytes";
 
+// The bytes read as one big-endian number of 8 bytes, and written back.
+inline uint64_t LoadBig(const uint8_t* p) {
+    uint64_t v;
+    std::memcpy(&v, p, 8);
+    return __builtin_bswap64(v);
+}
+
+inline void StoreBig(uint8_t* p, uint64_t v) {
+    v = __builtin_bswap64(v);
+    std::memcpy(p, &v, 8);
+}
+
+// d[0..n) shifted right by four bits as one long number: each byte takes its
+// predecessor's low half as its high half; the first byte's high half becomes
+// 0 and the last byte's low half is dropped. Eight bytes per step, from the
+// end, so every read sees bytes not yet rewritten.
+void ShiftNibblesRight(uint8_t* d, int32_t n) {
+    int32_t i = n;
+    while (i - 8 >= 1) {
+        i -= 8;
+        StoreBig(d + i, (LoadBig(d + i) >> 4) | (uint64_t{d[i - 1]} << 60));
+    }
+    while (i > 1) {
+        --i;
+        d[i] = static_cast<uint8_t>((d[i] >> 4) | (d[i - 1] << 4));
+    }
+    if (n > 0) {
+        d[0] = static_cast<uint8_t>(d[0] >> 4);
+    }
+}
+
+// d[0..n) shifted left by four bits: each byte takes its successor's high half
+// as its low half; the last byte's low half becomes 0.
+void ShiftNibblesLeft(uint8_t* d, int32_t n) {
+    int32_t i = 0;
+    while (i + 9 <= n) {
+        StoreBig(d + i, (LoadBig(d + i) << 4) | (d[i + 8] >> 4));
+        i += 8;
+    }
+    for (; i + 1 < n; ++i) {
+        d[i] = static_cast<uint8_t>((d[i] << 4) | (d[i + 1] >> 4));
+    }
+    if (n > 0) {
+        d[n - 1] = static_cast<uint8_t>(d[n - 1] << 4);
+    }
+}
+
 } // namespace
 
 TVIDEditorCore::TVIDEditorCore(TVIDViewHooks* hooks)
-    : TVIDDocument(hooks), FUndo(std::make_unique<TVIDUndoStorage>(*this)) {}
+    : TVIDDocument(hooks), FUndo(std::make_unique<TVIDUndoStorage>(*this)) {
+    GenerateOffsetFormat("-!10:0x|");
+    SetRulerString();
+}
 
 TVIDEditorCore::~TVIDEditorCore() = default;
 
@@ -39,9 +89,7 @@ void TVIDEditorCore::SetBytesPerRow(int32_t value) {
     const bool second = !inChar && FCur.Col != FGeo.CellAt(p, false).Col;
     FGeo.StoreBytesPerRow(value);
     CalcSizes();
-    if (OnLayoutChanged) {
-        OnLayoutChanged();
-    }
+    LayoutChanged();
     if (p >= GetDataSize()) {
         p = GetDataSize() - 1;
     }
@@ -60,9 +108,7 @@ void TVIDEditorCore::SetBytesPerColumn(int32_t value) {
         return;
     }
     FGeo.StoreBytesPerColumn(value);
-    if (OnLayoutChanged) {
-        OnLayoutChanged();
-    }
+    LayoutChanged();
     Hooks().SizesChanged();
     Hooks().InvalidateAll();
 }
@@ -73,9 +119,7 @@ void TVIDEditorCore::SetBytesPerUnit(int32_t value) {
     }
     FGeo.CheckBytesPerUnit(value);
     FGeo.StoreBytesPerUnit(value);
-    if (OnLayoutChanged) {
-        OnLayoutChanged();
-    }
+    LayoutChanged();
     Hooks().SizesChanged();
     if (GetSelCount() % value != 0) {
         ResetSelection(false);
@@ -89,9 +133,7 @@ void TVIDEditorCore::SetRulerBytesPerUnit(int32_t value) {
     }
     TVIDGeometry::CheckRulerBytesPerUnit(value);
     FGeo.StoreRulerBytesPerUnit(value);
-    if (OnLayoutChanged) {
-        OnLayoutChanged();
-    }
+    LayoutChanged();
     Hooks().SizesChanged();
     Hooks().InvalidateAll();
 }
@@ -122,9 +164,7 @@ void TVIDEditorCore::SetUnicodeChars(bool value) {
     FGeo.StoreUnicodeChars(value);
     // The unit follows the mode; stored directly since the check above holds.
     FGeo.StoreBytesPerUnit(value ? 2 : 1);
-    if (OnLayoutChanged) {
-        OnLayoutChanged();
-    }
+    LayoutChanged();
     if (GetSelCount() % FGeo.BytesPerUnit() != 0) {
         ResetSelection(false);
     }
@@ -178,10 +218,14 @@ void TVIDEditorCore::RestoreSettings(TVIDTranslationKind translation, bool unico
     FTranslation = unicode ? TVIDTranslationKind::tkAsIs : translation;
     if (layout) {
         CalcSizes();
-        if (OnLayoutChanged) {
-            OnLayoutChanged();
-        }
+        LayoutChanged();
     }
+}
+
+void TVIDEditorCore::LayoutChanged() {
+    UpdateOffsetDivisor();
+    SetRulerString();
+    SetOffsetDisplayWidth();
 }
 
 // ---------------------------------------------------------------- mapping
@@ -689,17 +733,7 @@ void TVIDEditorCore::InsertBuffer(const uint8_t* buffer, int32_t size, int32_t p
 }
 
 void TVIDEditorCore::InternalAppendBuffer(const uint8_t* buffer, int32_t size) {
-    if (size <= 0) {
-        return;
-    }
-    if (GetDataSize() == 0) {
-        Data().SetPosition(0);
-        ModifiedBytes().Clear();
-    }
-    const int32_t old = GetDataSize();
-    Data().SetSize(int64_t{old} + size);
-    std::memcpy(Data().Memory() + old, buffer, static_cast<size_t>(size));
-    CalcSizes();
+    InternalInsertBuffer(buffer, size, GetDataSize());
 }
 
 void TVIDEditorCore::AppendBuffer(const uint8_t* buffer, int32_t size, std::string_view desc,
@@ -877,20 +911,13 @@ bool TVIDEditorCore::InternalInsertNibble(int32_t pos, bool highNibble) {
     }
     CheckGrowth(1);
     TVIDBusyGuard busy(Hooks());
-    uint8_t* d = Data().Memory();
-    const uint8_t b = d[pos];
-    const uint8_t last = d[n - 1];
-    // Every half byte from pos on moves one place: each byte takes its
-    // predecessor's low half as its high half.
-    uint8_t carry = 0;
-    for (int32_t i = pos; i < n; ++i) {
-        const uint8_t v = d[i];
-        d[i] = static_cast<uint8_t>((v >> 4) | (carry << 4));
-        carry = v & 0x0F;
-    }
-    d[pos] = highNibble ? static_cast<uint8_t>(b >> 4) : static_cast<uint8_t>(b & 0xF0);
+    const uint8_t b = Data().Memory()[pos];
     Data().SetSize(int64_t{n} + 1);
-    Data().Memory()[n] = static_cast<uint8_t>(last << 4);
+    uint8_t* d = Data().Memory();
+    // Every half byte from pos on moves one place towards the end.
+    d[n] = static_cast<uint8_t>(d[n - 1] << 4);
+    ShiftNibblesRight(d + pos, n - pos);
+    d[pos] = highNibble ? static_cast<uint8_t>(b >> 4) : static_cast<uint8_t>(b & 0xF0);
     return true;
 }
 
@@ -902,12 +929,8 @@ bool TVIDEditorCore::InternalDeleteNibble(int32_t pos, bool highNibble) {
     TVIDBusyGuard busy(Hooks());
     uint8_t* d = Data().Memory();
     const uint8_t b = d[pos];
-    // The tail shifted right by a half byte, taken from its second byte on:
-    // each byte gets its own low half high and its successor's high half low.
-    for (int32_t i = pos; i < n - 1; ++i) {
-        d[i] = static_cast<uint8_t>((d[i] << 4) | (d[i + 1] >> 4));
-    }
-    d[n - 1] = static_cast<uint8_t>(d[n - 1] << 4);
+    // Every half byte after pos moves one place towards the start.
+    ShiftNibblesLeft(d + pos, n - pos);
     if (!highNibble) {
         d[pos] = static_cast<uint8_t>((d[pos] & 0x0F) | (b & 0xF0));
     }
@@ -976,12 +999,7 @@ void TVIDEditorCore::SetDataSize(int32_t newSize) {
     if (newSize == old) {
         return;
     }
-    if (newSize < 0) {
-        throw EVIDarOdurir(kMsgOutOfBounds);
-    }
-    if (newSize != 0 && old != 0 && IsFileSizeFixed()) {
-        throw EVIDarOdurir(kMsgFixedSize);
-    }
+    CheckNewDataSize(newSize);
     const int32_t cursor = CursorPosition();
     {
         // The gate sees a resizable document while this runs.

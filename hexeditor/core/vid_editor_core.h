@@ -11,7 +11,9 @@
 
 #include "vid_bookmarks.h"
 #include "vid_document.h"
+#include "vid_find.h"
 #include "vid_geometry.h"
+#include "vid_offset_format.h"
 #include "vid_translation.h"
 #include "vid_undo_storage.h"
 
@@ -53,8 +55,52 @@ public:
     void SetMaskedChars(const TVIDCharSet& value);
     int64_t RowCount() const { return FRowCount; }
     int32_t ColCount() const { return FGeo.CalcColCount(); }
-    // Notified after layout changes that move offsets (divisors of the offset format).
-    std::function<void()> OnLayoutChanged;
+
+    // --- offsets and ruler (vid_editor_offsets.cpp) ---
+    const std::string& OffsetFormat() const { return FOffsetFormat.Format; }
+    // Parses and applies a format; on error the previous one stays in force.
+    void SetOffsetFormat(const std::string& format);
+    void GenerateOffsetFormat(const std::string& format);
+    const TVIDOffsetFormat& OffsetFormatRecord() const { return FOffsetFormat; }
+    virtual std::string GetOffsetString(uint32_t position);
+    virtual std::string GetAnyOffsetString(uint32_t position);
+    // Replaces the built-in offset texts when assigned.
+    std::function<void(TVIDEditorCore& sender, int64_t number, std::string& offsetText)>
+        OnGetOffsetText;
+    // True while OnGetOffsetText is asked only to measure column 0.
+    bool OffsetWidthQuery() const { return FOffsetMeasuring; }
+    // Recomputes MinWidth (with offCalcWidth) and the length of column 0's text.
+    void SetOffsetDisplayWidth();
+    void UpdateGetOffsetText();
+    // Characters of column 0's text used for its width (the offset text + 1).
+    int32_t OffsetDisplayLength() const { return FOffsetDisplayLength; }
+    bool HexLowerCase() const { return FHexLowerCase; }
+    void SetHexLowerCase(bool value);
+    // "0123456789ABCDEF" or its lower case.
+    const char* HexDigits() const;
+    int32_t RulerNumberBase() const { return FRulerNumberBase; }
+    void SetRulerNumberBase(int32_t value);
+    bool ShowRuler = false;
+    const std::string& HexRulerText() const { return FHexRuler; }
+    const std::string& CharRulerText() const { return FCharRuler; }
+    void SetRulerString();
+
+    // --- find (vid_editor_find.cpp) ---
+    using TVIDFindEvent =
+        std::function<void(TVIDEditorCore& sender, const uint8_t* pattern, int32_t patLength,
+                           int32_t searchFrom, int32_t searchUntil, bool ignoreCase,
+                           char wildcard, int32_t& foundPos)>;
+    TVIDFindEvent OnFind;
+    TVIDFindEvent OnWildcardFind;
+    bool FindProgress = false;
+    void SetFindProgress(bool value) { FindProgress = value; }
+    // The byte pattern of a search text in the current character mode; rebuilds
+    // the exact and case tables.
+    std::string PrepareFindReplaceData(std::string_view text, bool ignoreCase, bool isText);
+    int32_t Find(const uint8_t* pattern, int32_t patLength, int32_t searchFrom,
+                 int32_t searchUntil, bool ignoreCase);
+    int32_t FindWithWildcard(const uint8_t* pattern, int32_t patLength, int32_t searchFrom,
+                             int32_t searchUntil, bool ignoreCase, char wildcard);
 
     // --- cell mapping ---
     // Position of a cell; remembers the cell's field for GetInCharField.
@@ -149,7 +195,7 @@ public:
     void ConvertRange(int32_t from, int32_t to, TVIDTranslationKind transFrom,
                       TVIDTranslationKind transTo, std::string_view desc = {});
     // Resizing records undo; new bytes take FillByte.
-    void SetDataSize(int32_t newSize);
+    void SetDataSize(int32_t newSize) override;
     // A copy of up to count bytes from pos; count receives what was copied.
     std::vector<uint8_t> BufferFromFile(int32_t pos, int32_t& count) const;
 
@@ -220,6 +266,9 @@ private:
     // setters: they held together when the record was made.
     void RestoreSettings(TVIDTranslationKind translation, bool unicode, bool bigEndian,
                          int32_t bytesPerUnit);
+    // Layout changes reach the offset divisor and the ruler texts.
+    void LayoutChanged();
+    void UpdateOffsetDivisor();
     void SetCursorCell(TVIDCell cell);
     void ExtendSelection(TVIDCell target);
     void InvalidateCursorCells(TVIDCell cell);
@@ -240,6 +289,15 @@ private:
     int32_t FExtendAnchor = -1;
     bool FSelecting = false;
     TVIDBookmarks FBookmarks;
+    TVIDOffsetFormat FOffsetFormat;
+    bool FOffsetInHandler = false;
+    bool FOffsetMeasuring = false;
+    int32_t FOffsetDisplayLength = 0;
+    bool FHexLowerCase = false;
+    int32_t FRulerNumberBase = 16;
+    std::string FHexRuler;
+    std::string FCharRuler;
+    TVIDFindTables FFindTables{};
     std::unique_ptr<TVIDUndoStorage> FUndo;
 };
 
