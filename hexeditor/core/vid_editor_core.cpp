@@ -67,6 +67,7 @@ TVIDEditorCore::TVIDEditorCore(TVIDViewHooks* hooks)
     : TVIDDocument(hooks), FUndo(std::make_unique<TVIDUndoStorage>(*this)) {
     GenerateOffsetFormat("-!10:0x|");
     SetRulerString();
+    SetOffsetDisplayWidth();
 }
 
 TVIDEditorCore::~TVIDEditorCore() = default;
@@ -76,6 +77,7 @@ TVIDEditorCore::~TVIDEditorCore() = default;
 void TVIDEditorCore::CalcSizes() {
     TVIDDocument::CalcSizes();
     FRowCount = FGeo.RowCount(GetDataSize(), GetInsertMode());
+    SetOffsetDisplayWidth();
 }
 
 void TVIDEditorCore::SetBytesPerRow(int32_t value) {
