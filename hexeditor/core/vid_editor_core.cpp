@@ -75,9 +75,10 @@ TVIDEditorCore::~TVIDEditorCore() = default;
 // ---------------------------------------------------------------- layout
 
 void TVIDEditorCore::CalcSizes() {
-    TVIDDocument::CalcSizes();
+    // Counted before the view hears of the change (the base notifies it).
     FRowCount = FGeo.RowCount(GetDataSize(), GetInsertMode());
     SetOffsetDisplayWidth();
+    TVIDDocument::CalcSizes();
 }
 
 void TVIDEditorCore::SetBytesPerRow(int32_t value) {

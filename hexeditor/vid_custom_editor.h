@@ -1,0 +1,152 @@
+// The hex editor control: the grid on screen for one editor core. It lays
+// the grid out from the core's layout and the font, paints every visible cell
+// (offering each to OnDrawCell first), and serves as the core's view.
+#pragma once
+
+#include "vid_colors.h"
+#include "vid_editor_core.h"
+#include "vid_grid_base.h"
+
+#include <QImage>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace korvane {
+
+class TCustomVIDarOdurir;
+
+// What a draw-cell handler gets to change: the fill (brush) colour, the text
+// colour and the text background. Setting the brush colour sets the text
+// background too, so a handler's fill covers the character as well.
+class TVIDCellCanvas {
+public:
+    TColor BrushColor() const { return FBrush; }
+    void SetBrushColor(TColor c) {
+        FBrush = c;
+        FTextBackground = c;
+    }
+    TColor FontColor() const { return FFont; }
+    void SetFontColor(TColor c) { FFont = c; }
+    TColor TextBackground() const { return FTextBackground; }
+    void SetTextBackground(TColor c) { FTextBackground = c; }
+
+private:
+    TColor FBrush = 0, FFont = 0, FTextBackground = 0;
+};
+
+using TVIDDrawCellEvent =
+    std::function<void(TCustomVIDarOdurir& sender, TVIDCellCanvas& canvas, int32_t col, int64_t row,
+                       std::u16string& text, const QRect& rect, bool& defaultDraw)>;
+
+class TCustomVIDarOdurir : public TVIDGridBase, public vid::TVIDViewHooks {
+    Q_OBJECT
+
+public:
+    explicit TCustomVIDarOdurir(QWidget* parent = nullptr,
+                                std::unique_ptr<vid::TVIDEditorCore> core = nullptr);
+    ~TCustomVIDarOdurir() override;
+
+    vid::TVIDEditorCore& Core() { return *FCore; }
+    const vid::TVIDEditorCore& Core() const { return *FCore; }
+
+    TVIDColors& Colors() { return FColors; }
+    void SetColors(const TVIDColors& colors) { FColors.Assign(colors); }
+
+    // Display properties; each setter repaints when the value changes.
+    bool DrawGridLines() const { return FDrawGridLines; }
+    void SetDrawGridLines(bool value) { SetFlag(FDrawGridLines, value); }
+    bool DrawGutter3D() const { return FDrawGutter3D; }
+    void SetDrawGutter3D(bool value) { SetFlag(FDrawGutter3D, value); }
+    bool FocusFrame() const { return FFocusFrame; }
+    void SetFocusFrame(bool value) { SetFlag(FFocusFrame, value); }
+    bool HideSelection() const { return FHideSelection; }
+    void SetHideSelection(bool value) { SetFlag(FHideSelection, value); }
+    bool GraySelectionIfNotFocused() const { return FGraySelection; }
+    void SetGraySelectionIfNotFocused(bool value) { SetFlag(FGraySelection, value); }
+    bool ShowPositionIfNotFocused() const { return FShowPosition; }
+    void SetShowPositionIfNotFocused(bool value) { SetFlag(FShowPosition, value); }
+    bool SeparateBlocksInCharField() const { return FSeparateBlocks; }
+    void SetSeparateBlocksInCharField(bool value);
+    int32_t GutterWidth() const { return FGutterWidth; }
+    void SetGutterWidth(int32_t value);
+    bool ShowRuler() const { return FCore->ShowRuler; }
+    void SetShowRuler(bool value);
+
+    TVIDDrawCellEvent OnDrawCell;
+    // The byte position of the data cell being drawn (-1 for other cells)
+    // and whether it is selected; set just before OnDrawCell.
+    int32_t DrawCellPosition() const { return FDrawCellPosition; }
+    bool DrawCellSelected() const { return FDrawCellSelected; }
+
+    // The 200 x 10 bookmark icons (ten for the hex field, ten for the characters).
+    const QImage& BookmarkBitmap() const { return FBookmarkBitmap; }
+    // Raises EVIDarOdurir unless 200 x 10; a null image reloads the default.
+    void SetBookmarkBitmap(const QImage& image);
+
+    // Measured character width and row height of the font.
+    int32_t CharWidth() const { return FCharWidth; }
+    int32_t TextRowHeight() const { return FRowHeight; }
+    // Widths and heights from the font and the layout.
+    void AdjustMetrics();
+    void SetOffsetDisplayWidth();
+
+    // --- the core's view ---
+    void InvalidateAll() override;
+    void InvalidateCell(int32_t col, int32_t row) override;
+    void InvalidateRows(int32_t fromRow, int32_t toRow) override;
+    void BeginBusy() override;
+    void EndBusy() override;
+    void SizesChanged() override;
+    void CursorMoved(int32_t col, int32_t row) override;
+    void SelectionChanged() override;
+    bool ShiftDown() const override;
+    bool LeftButtonDown() const override;
+    bool Enabled() const override { return isEnabled(); }
+    int32_t VisibleRowCount() const override { return TVIDGridBase::VisibleRowCount(); }
+    int64_t TopRow() const override { return TVIDGridBase::TopRow(); }
+
+signals:
+    void selectionChanged();
+
+protected:
+    bool SelectCell(int32_t col, int64_t row) override;
+    void PaintGrid(QPainter& painter, const QRect& dirty) override;
+    void changeEvent(QEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+
+private:
+    struct TCellColors {
+        TColor Fill, Text, TextBackground;
+    };
+    void SetFlag(bool& field, bool value);
+    void DrawCell(QPainter& p, int32_t col, int64_t row, const QRect& cell, std::u16string text,
+                  TCellColors colors, int32_t position, bool selected);
+    void PaintDataCell(QPainter& p, int32_t col, int64_t row, const QRect& cell, bool focused);
+    void PaintOffsetCell(QPainter& p, int64_t row, const QRect& cell);
+    void PaintRulerCell(QPainter& p, int32_t col, const QRect& cell);
+    void DrawFrame(QPainter& p, const QRect& rect, TColor color);
+    QColor Q(TColor c) const { return ToQColor(c, palette()); }
+
+    std::unique_ptr<vid::TVIDEditorCore> FCore;
+    TVIDColors FColors;
+    bool FDrawGridLines = false;
+    bool FDrawGutter3D = true;
+    bool FFocusFrame = true;
+    bool FHideSelection = false;
+    bool FGraySelection = false;
+    bool FShowPosition = false;
+    bool FSeparateBlocks = true;
+    int32_t FGutterWidth = -1;
+    int32_t FCharWidth = 8;
+    int32_t FRowHeight = 16;
+    int32_t FDrawCellPosition = -1;
+    bool FDrawCellSelected = false;
+    bool FSyncingCursor = false;
+    QImage FBookmarkBitmap;
+    bool FCaretInCharField = false;
+};
+
+} // namespace korvane

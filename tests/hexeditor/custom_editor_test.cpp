@@ -1,0 +1,143 @@
+// Painting of the hex editor control, seen through a recording draw-cell
+// handler and a few pixels of grab() images.
+#include "vid_custom_editor.h"
+
+#include <QtTest>
+
+using korvane::TColor;
+using korvane::TCustomVIDarOdurir;
+using korvane::TVIDCellCanvas;
+
+namespace {
+
+struct DrawnCell {
+    int32_t col;
+    int64_t row;
+    std::u16string text;
+    TColor brush, font, background;
+    int32_t position;
+    bool selected;
+};
+
+void Load(TCustomVIDarOdurir& e, const std::vector<uint8_t>& bytes) {
+    vid::TVIDMemoryStream s;
+    s.Write(bytes.data(), static_cast<int64_t>(bytes.size()));
+    e.Core().LoadFromStream(s);
+}
+
+std::vector<DrawnCell> Record(TCustomVIDarOdurir& e) {
+    std::vector<DrawnCell> cells;
+    e.OnDrawCell = [&cells](TCustomVIDarOdurir& sender, TVIDCellCanvas& canvas, int32_t col,
+                            int64_t row, std::u16string& text, const QRect&, bool&) {
+        cells.push_back({col, row, text, canvas.BrushColor(), canvas.FontColor(),
+                         canvas.TextBackground(), sender.DrawCellPosition(),
+                         sender.DrawCellSelected()});
+    };
+    e.grab();
+    e.OnDrawCell = nullptr;
+    return cells;
+}
+
+const DrawnCell* Find(const std::vector<DrawnCell>& cells, int32_t col, int64_t row) {
+    for (const auto& c : cells) {
+        if (c.col == col && c.row == row) {
+            return &c;
+        }
+    }
+    return nullptr;
+}
+
+} // namespace
+
+class CustomEditorTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void offsetsFirstThenDataCellsInRowOrder() {
+        TCustomVIDarOdurir e;
+        e.resize(900, 300);
+        Load(e, std::vector<uint8_t>(20, 0x41));
+        const auto cells = Record(e);
+        QVERIFY(cells.size() > 4);
+        QCOMPARE(cells[0].col, 0);
+        QCOMPARE(cells[0].row, int64_t{2});
+        QVERIFY(cells[0].text == u"0x00");
+        QCOMPARE(cells[1].col, 0);
+        QVERIFY(cells[1].text == u"0x10");
+        QCOMPARE(cells[2].col, 2);
+        QCOMPARE(cells[2].row, int64_t{2});
+        QVERIFY(cells[2].text == u"4");
+        QCOMPARE(cells[2].position, 0);
+        QCOMPARE(cells[0].position, -1);
+        // Row 3 holds bytes 16..19 only: nothing is drawn past the data.
+        QVERIFY(Find(cells, 2 + 2 * 3, 3) != nullptr);
+        QVERIFY(Find(cells, 2 + 2 * 4, 3) == nullptr);
+        QVERIFY2(Find(cells, 34, 2) == nullptr, "no separator cell");
+        QVERIFY2(Find(cells, 1, 2) == nullptr, "no spacer cell");
+    }
+
+    void swappedNibblesAndMaskedCharacters() {
+        TCustomVIDarOdurir e;
+        e.resize(900, 200);
+        Load(e, {0x4F, 0x0A});
+        auto cells = Record(e);
+        QVERIFY(Find(cells, 2, 2)->text == u"4");
+        QVERIFY(Find(cells, 3, 2)->text == u"F");
+        QVERIFY(Find(cells, 36, 2)->text == u".");
+        e.Core().SwapNibbles = true;
+        e.Core().SetMaskChar(0);
+        cells = Record(e);
+        QVERIFY(Find(cells, 2, 2)->text == u"F");
+        QVERIFY(Find(cells, 3, 2)->text == u"4");
+        QVERIFY(Find(cells, 36, 2)->text == u"\n");
+    }
+
+    void selectionInvertsUpToTheLastSelectedByte() {
+        TCustomVIDarOdurir e;
+        e.resize(900, 200);
+        Load(e, std::vector<uint8_t>(16, 0));
+        e.Core().NewSelection(0, 1);
+        const auto cells = Record(e);
+        const DrawnCell* groupEnd = Find(cells, 3, 2); // second digit of byte 0
+        const DrawnCell* lastSel = Find(cells, 5, 2);  // last digit of byte 1, end of a group
+        const DrawnCell* plain = Find(cells, 6, 2);
+        QVERIFY(groupEnd->selected && lastSel->selected && !plain->selected);
+        QVERIFY2(groupEnd->brush != plain->brush, "fill inverted inside the selection");
+        QCOMPARE(lastSel->brush, plain->brush);
+        QVERIFY(lastSel->background != plain->background);
+    }
+
+    void handlerColoursTheWholeCellOrTakesOver() {
+        TCustomVIDarOdurir e;
+        e.resize(900, 200);
+        Load(e, {0x41, 0x42});
+        const QRect cell = e.CellRect(2, 2);
+        e.OnDrawCell = [](TCustomVIDarOdurir&, TVIDCellCanvas& canvas, int32_t col, int64_t row,
+                          std::u16string&, const QRect&, bool&) {
+            if (col == 2 && row == 2) {
+                canvas.SetBrushColor(korvane::clRed);
+            }
+        };
+        QImage image = e.viewport()->grab().toImage();
+        QCOMPARE(image.pixelColor(cell.left() + 1, cell.top() + 1), QColor(Qt::red));
+        QCOMPARE(image.pixelColor(cell.right() - 1, cell.bottom() - 1), QColor(Qt::red));
+        e.OnDrawCell = [](TCustomVIDarOdurir&, TVIDCellCanvas&, int32_t col, int64_t row,
+                          std::u16string&, const QRect&,
+                          bool& defaultDraw) { defaultDraw = !(col == 2 && row == 2); };
+        image = e.viewport()->grab().toImage();
+        QVERIFY(image.pixelColor(cell.left() + 1, cell.top() + 1) != QColor(Qt::red));
+    }
+
+    void emptyDocumentOffersOnlyOffsetCells() {
+        TCustomVIDarOdurir e;
+        e.resize(900, 200);
+        const auto cells = Record(e);
+        QVERIFY(!cells.empty());
+        for (const auto& c : cells) {
+            QCOMPARE(c.col, 0);
+        }
+    }
+};
+
+QTEST_MAIN(CustomEditorTest)
+#include "custom_editor_test.moc"
