@@ -11,6 +11,7 @@
 #include <QFocusEvent>
 #include <QFontMetrics>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QPainter>
 
 // The icons live in this static library; register them before first use.
@@ -72,6 +73,13 @@ TCustomVIDarOdurir::TCustomVIDarOdurir(QWidget* parent, std::unique_ptr<vid::TVI
     SetDefaultColWidth(0);
     FCore->CreateEmptyFile({});
     SizesChanged();
+    // The caret blinks at the desktop's cursor flash time.
+    const int flash = QApplication::cursorFlashTime();
+    FCaretTimer.setInterval(flash > 0 ? flash / 2 : 500);
+    connect(&FCaretTimer, &QTimer::timeout, this, [this] {
+        FCaretBlinkOn = !FCaretBlinkOn;
+        InvalidateCaret();
+    });
 }
 
 TCustomVIDarOdurir::~TCustomVIDarOdurir() = default;
@@ -148,13 +156,106 @@ void TCustomVIDarOdurir::changeEvent(QEvent* event) {
 
 void TCustomVIDarOdurir::focusInEvent(QFocusEvent* event) {
     TVIDGridBase::focusInEvent(event);
+    FCaretVisible = true;
+    FCaretBlinkOn = true;
+    if (FCaretTimer.interval() > 0 && QApplication::cursorFlashTime() > 0) {
+        FCaretTimer.start();
+    }
+    CheckSetCaret();
     InvalidateAll();
 }
 
 void TCustomVIDarOdurir::focusOutEvent(QFocusEvent* event) {
     TVIDGridBase::focusOutEvent(event);
+    FCaretVisible = false;
+    FCaretTimer.stop();
     FCore->SetSelecting(false);
     InvalidateAll();
+}
+
+// ---------------------------------------------------------------- caret
+
+void TCustomVIDarOdurir::SetCaretKind(TVIDCaretKind kind) {
+    if (kind != FCaretKind) {
+        FCaretKind = kind;
+        if (hasFocus()) {
+            FCaretPos = {-50, -50};
+        }
+        InvalidateAll();
+    }
+}
+
+QRect TCustomVIDarOdurir::CaretGlyphRect() const {
+    const int h = std::max(1, FRowHeight - 2);
+    TVIDCaretKind kind = FCaretKind;
+    if (kind == TVIDCaretKind::ckAuto) {
+        kind = FCore->ReadOnlyView       ? TVIDCaretKind::ckBottom
+               : FCore->InsertModeFlag() ? TVIDCaretKind::ckLeft
+                                         : TVIDCaretKind::ckFull;
+    }
+    switch (kind) {
+    case TVIDCaretKind::ckLeft:
+        return QRect(0, 0, 2, h);
+    case TVIDCaretKind::ckBottom:
+        return QRect(0, std::max(0, h - 2), FCharWidth, 2);
+    default:
+        return QRect(0, 0, FCharWidth, h);
+    }
+}
+
+void TCustomVIDarOdurir::InvalidateCaret() {
+    if (FCaretPos.x() >= 0) {
+        viewport()->update(CaretGlyphRect().translated(FCaretPos));
+    }
+}
+
+void TCustomVIDarOdurir::CheckSetCaret() {
+    InvalidateCaret();
+    const QRect cell = CellRect(Col(), Row());
+    FCaretPos = cell.isEmpty() ? QPoint(-50, -50) : cell.topLeft();
+    FCaretBlinkOn = true;
+    InvalidateCaret();
+}
+
+void TCustomVIDarOdurir::CurrentCellChanged() {
+    CheckSetCaret();
+}
+
+void TCustomVIDarOdurir::TopLeftChanged() {
+    TVIDGridBase::TopLeftChanged();
+    CheckSetCaret();
+    if (OnTopLeftChanged) {
+        OnTopLeftChanged();
+    }
+}
+
+void TCustomVIDarOdurir::resizeEvent(QResizeEvent* event) {
+    TVIDGridBase::resizeEvent(event);
+    // Re-placed once the resize has been handled.
+    QMetaObject::invokeMethod(
+        this, [this] { CheckSetCaret(); }, Qt::QueuedConnection);
+}
+
+bool TCustomVIDarOdurir::focusNextPrevChild(bool next) {
+    // With WantTabs the Tab key switches fields instead of moving the focus.
+    return WantTabs ? false : TVIDGridBase::focusNextPrevChild(next);
+}
+
+void TCustomVIDarOdurir::keyPressEvent(QKeyEvent* event) {
+    const bool used = KeyDown(event->key(), event->modifiers());
+    const QString text = event->text();
+    if (!used && !text.isEmpty() && !(event->modifiers() & Qt::ControlModifier)) {
+        for (QChar ch : text) {
+            WMChar(ch.unicode());
+        }
+        event->accept();
+        return;
+    }
+    if (used) {
+        event->accept();
+    } else {
+        TVIDGridBase::keyPressEvent(event);
+    }
 }
 
 // ---------------------------------------------------------------- view hooks
@@ -494,6 +595,13 @@ void TCustomVIDarOdurir::PaintGrid(QPainter& p, const QRect& dirty) {
             p.setPen(Q(FColors.Grid()));
             p.drawLine(w0 - 1, top, w0 - 1, vert.GridExtent);
         }
+    }
+    if (FCaretVisible && FCaretBlinkOn && FCaretPos.x() >= 0) {
+        // A white area inverts what lies under the caret.
+        p.save();
+        p.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
+        p.fillRect(CaretGlyphRect().translated(FCaretPos), Qt::white);
+        p.restore();
     }
     if (FCore->ShowRuler) {
         if (FDrawGutter3D) {

@@ -8,6 +8,7 @@
 #include "vid_grid_base.h"
 
 #include <QImage>
+#include <QTimer>
 
 #include <functional>
 #include <memory>
@@ -35,6 +36,8 @@ public:
 private:
     TColor FBrush = 0, FFont = 0, FTextBackground = 0;
 };
+
+enum class TVIDCaretKind { ckFull, ckLeft, ckBottom, ckAuto };
 
 using TVIDDrawCellEvent =
     std::function<void(TCustomVIDarOdurir& sender, TVIDCellCanvas& canvas, int32_t col, int64_t row,
@@ -85,6 +88,47 @@ public:
     // Raises EVIDarOdurir unless 200 x 10; a null image reloads the default.
     void SetBookmarkBitmap(const QImage& image);
 
+    // --- caret (drawn by the control over the cursor cell, inverting) ---
+    TVIDCaretKind CaretKind() const { return FCaretKind; }
+    void SetCaretKind(TVIDCaretKind kind);
+    // The caret's inverting area inside the cursor cell, for the current mode.
+    QRect CaretGlyphRect() const;
+    // Places the caret on the cursor cell (off screen when the cell is hidden).
+    void CheckSetCaret();
+    QPoint CaretPos() const { return FCaretPos; }
+    bool CaretVisible() const { return FCaretVisible; }
+
+    // --- keyboard (vid_custom_editor_keys.cpp) ---
+    bool WantTabs = true;
+    // Runs the key table; returns whether the key was used.
+    virtual bool KeyDown(int key, Qt::KeyboardModifiers modifiers);
+    // Types one character into the current field.
+    virtual void WMChar(char16_t ch);
+    std::function<void(int& key, Qt::KeyboardModifiers modifiers)> OnKeyDown;
+    std::function<void(char16_t& ch)> OnKeyPress;
+    std::function<void()> OnInvalidKey;
+    void WrongKey() {
+        if (OnInvalidKey) {
+            OnInvalidKey();
+        }
+    }
+
+    // --- mouse (vid_custom_editor_mouse.cpp) ---
+    // The cell under a point with the insert-mode correction; may move the point.
+    TGridCoord CheckMouseCoord(int& x, int& y) const;
+    bool MouseOverFixed(int x, int y) const;
+    bool CursorOverSelection(int x, int y) const;
+    bool GetMouseOverSelection() const;
+    int32_t ShowDragCell(int x, int y);
+    void HideDragCell();
+    int32_t DropPosition() const;
+    bool DragCellShown() const { return FDragCellShown; }
+    TGridCoord DragCell() const { return FDragCell; }
+    // Shows the same place as another editor, shifted by offset bytes.
+    void SyncView(TCustomVIDarOdurir& other, int32_t offset);
+    std::function<void(Qt::MouseButton, Qt::KeyboardModifiers, int, int)> OnMouseDown;
+    std::function<void()> OnTopLeftChanged;
+
     // Measured character width and row height of the font.
     int32_t CharWidth() const { return FCharWidth; }
     int32_t TextRowHeight() const { return FRowHeight; }
@@ -112,6 +156,17 @@ signals:
 
 protected:
     bool SelectCell(int32_t col, int64_t row) override;
+    void TopLeftChanged() override;
+    void CurrentCellChanged() override;
+    void MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, int x, int y) override;
+    void MouseMove(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers, int x,
+                   int y) override;
+    void MouseUp(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, int x, int y) override;
+    void SelectingTimerTick() override;
+    bool MouseWheel(Qt::KeyboardModifiers modifiers, int delta, QPoint point) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    bool focusNextPrevChild(bool next) override;
+    void resizeEvent(QResizeEvent* event) override;
     void PaintGrid(QPainter& painter, const QRect& dirty) override;
     void changeEvent(QEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
@@ -128,6 +183,7 @@ private:
     void PaintOffsetCell(QPainter& p, int64_t row, const QRect& cell);
     void PaintRulerCell(QPainter& p, int32_t col, const QRect& cell);
     void DrawFrame(QPainter& p, const QRect& rect, TColor color);
+    void InvalidateCaret();
     QColor Q(TColor c) const { return ToQColor(c, palette()); }
 
     std::unique_ptr<vid::TVIDEditorCore> FCore;
@@ -147,6 +203,16 @@ private:
     bool FSyncingCursor = false;
     QImage FBookmarkBitmap;
     bool FCaretInCharField = false;
+    TVIDCaretKind FCaretKind = TVIDCaretKind::ckAuto;
+    QPoint FCaretPos{-50, -50};
+    bool FCaretVisible = false;
+    bool FCaretBlinkOn = true;
+    QTimer FCaretTimer;
+    // Mouse state.
+    bool FPendingClick = false;
+    QPoint FPressPoint;
+    bool FDragCellShown = false;
+    TGridCoord FDragCell;
 };
 
 } // namespace korvane
