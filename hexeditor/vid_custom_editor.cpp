@@ -55,11 +55,9 @@ QImage DefaultBookmarkIcons() {
 
 } // namespace
 
-TCustomVIDarOdurir::TCustomVIDarOdurir(QWidget* parent, std::unique_ptr<vid::TVIDEditorCore> core)
-    : TVIDGridBase(parent), FCore(std::move(core)) {
-    if (!FCore) {
-        FCore = std::make_unique<vid::TVIDEditorCore>(this);
-    }
+TCustomVIDarOdurir::TCustomVIDarOdurir(QWidget* parent, const TCoreFactory& makeCore)
+    : TVIDGridBase(parent) {
+    FCore = makeCore ? makeCore(this) : std::make_unique<vid::TVIDEditorCore>(this);
     FColors.OnChange = [this] { InvalidateAll(); };
     FBookmarkBitmap = DefaultBookmarkIcons();
     QFont font("Courier New");

@@ -47,8 +47,9 @@ class TCustomVIDarOdurir : public TVIDGridBase, public vid::TVIDViewHooks {
     Q_OBJECT
 
 public:
-    explicit TCustomVIDarOdurir(QWidget* parent = nullptr,
-                                std::unique_ptr<vid::TVIDEditorCore> core = nullptr);
+    // Makes the editor core for a view; the extended control makes an extended core.
+    using TCoreFactory = std::function<std::unique_ptr<vid::TVIDEditorCore>(vid::TVIDViewHooks*)>;
+    explicit TCustomVIDarOdurir(QWidget* parent = nullptr, const TCoreFactory& makeCore = {});
     ~TCustomVIDarOdurir() override;
 
     vid::TVIDEditorCore& Core() { return *FCore; }
@@ -155,6 +156,8 @@ signals:
     void selectionChanged();
 
 protected:
+    // Forgets a press on the selection, so the release does not collapse it.
+    void ClearPendingClick() { FPendingClick = false; }
     bool SelectCell(int32_t col, int64_t row) override;
     void TopLeftChanged() override;
     void CurrentCellChanged() override;

@@ -1,0 +1,61 @@
+// The hex editor controls the application places: TVIDarOdurir, the control
+// as it is, and TVIDarOdurirEx, which adds paint batching, range undo, the
+// undo and selection key chords, wheel zoom, double-click selection, the
+// offset popup menu and saving with backups.
+#pragma once
+
+#include "vid_custom_editor.h"
+#include "vid_editor_core_ex.h"
+
+#include <QPointer>
+
+#include <QMenu>
+
+namespace korvane {
+
+class TVIDarOdurir : public TCustomVIDarOdurir {
+    Q_OBJECT
+
+public:
+    using TCustomVIDarOdurir::TCustomVIDarOdurir;
+};
+
+class TVIDarOdurirEx : public TCustomVIDarOdurir {
+    Q_OBJECT
+
+public:
+    explicit TVIDarOdurirEx(QWidget* parent = nullptr);
+    ~TVIDarOdurirEx() override;
+
+    vid::TVIDEditorCoreEx& CoreEx() { return static_cast<vid::TVIDEditorCoreEx&>(Core()); }
+
+    // Paint batching: nothing is painted while the depth is above 0.
+    int32_t BeginUpdate() { return ++FPaintLockCount; }
+    int32_t EndUpdate();
+    int32_t PaintLockCount() const { return FPaintLockCount; }
+
+    bool ZoomOnWheel = true;
+    QMenu* OffsetPopupMenu() const { return FOffsetPopupMenu; }
+    void SetOffsetPopupMenu(QMenu* menu) { FOffsetPopupMenu = menu; }
+
+    // Saves under the current file name; raises "No Filename specified" without one.
+    void Save() { CoreEx().Save(); }
+    bool DumpUndoStorage(const std::string& fileName) const;
+    std::function<void()> OnDblClick;
+
+    bool KeyDown(int key, Qt::KeyboardModifiers modifiers) override;
+
+protected:
+    void PaintGrid(QPainter& painter, const QRect& dirty) override;
+    bool MouseWheel(Qt::KeyboardModifiers modifiers, int delta, QPoint point) override;
+    void DblClick(int x, int y) override;
+    void MouseUp(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, int x, int y) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+
+private:
+    int32_t FPaintLockCount = 0;
+    bool FDblClickSelect = false;
+    QPointer<QMenu> FOffsetPopupMenu;
+};
+
+} // namespace korvane
