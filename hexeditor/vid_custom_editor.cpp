@@ -12,7 +12,9 @@
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QPaintEvent>
 #include <QPainter>
+#include <QScopeGuard>
 
 // The icons live in this static library; register them before first use.
 static void InitHexEditorResources() {
@@ -25,6 +27,14 @@ namespace {
 
 TColor Invert(TColor rgb) {
     return (rgb ^ 0xFFFFFFu) & 0xFFFFFFu;
+}
+
+// The drag cell's mark: a two-pixel bar at the cell's left edge.
+void DrawDragCellBar(QPainter& p, const QRect& cell, const QColor& color) {
+    p.save();
+    p.setPen(QPen(color, 2));
+    p.drawLine(cell.left() + 1, cell.top() + 1, cell.left() + 1, cell.bottom() - 1);
+    p.restore();
 }
 
 // The colour of the top-left pixel is transparent.
@@ -131,6 +141,11 @@ void TCustomVIDarOdurir::SetOffsetDisplayWidth() {
 
 void TCustomVIDarOdurir::AdjustMetrics() {
     const QFontMetrics fm(font());
+    FAscent = fm.ascent();
+    FGlyphs.clear();
+    FRawFont = QRawFont::fromFont(font());
+    FGlyphIndexKnown.fill(false);
+    FBatchingText = FRawFont.isValid();
     FCharWidth = std::max(1, fm.horizontalAdvance(QLatin1Char('w')));
     FRowHeight = vid::DataRowHeight(fm.boundingRect(QStringLiteral("yY")).height());
     const std::vector<int32_t> widths = vid::ColumnWidths(
@@ -242,7 +257,9 @@ bool TCustomVIDarOdurir::focusNextPrevChild(bool next) {
 void TCustomVIDarOdurir::keyPressEvent(QKeyEvent* event) {
     const bool used = KeyDown(event->key(), event->modifiers());
     const QString text = event->text();
-    if (!used && !text.isEmpty() && !(event->modifiers() & Qt::ControlModifier)) {
+    // Ctrl and Alt combinations are commands, never typed text.
+    if (!used && !text.isEmpty() &&
+        !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
         for (QChar ch : text) {
             WMChar(ch.unicode());
         }
@@ -288,6 +305,18 @@ void TCustomVIDarOdurir::SizesChanged() {
 }
 
 void TCustomVIDarOdurir::CursorMoved(int32_t col, int32_t row) {
+    // The ruler cells of both columns and, when the row changes, the offsets
+    // of both rows show where the cursor is.
+    const int32_t oldCol = Col();
+    const int64_t oldRow = Row();
+    if (FCore->ShowRuler && oldCol != col) {
+        TVIDGridBase::InvalidateCell(oldCol, 0);
+        TVIDGridBase::InvalidateCell(col, 0);
+    }
+    if (oldRow != row) {
+        TVIDGridBase::InvalidateCell(0, oldRow);
+        TVIDGridBase::InvalidateCell(0, row);
+    }
     FSyncingCursor = true;
     FocusCell(col, row, true, true);
     FSyncingCursor = false;
@@ -352,29 +381,87 @@ void TCustomVIDarOdurir::DrawCell(QPainter& p, int32_t col, int64_t row, const Q
     if (OnDrawCell) {
         OnDrawCell(*this, canvas, col, row, text, handlerRect, defaultDraw);
     }
+    // Over the drawn cell, and also over one the handler left undrawn.
+    const auto dragBar = qScopeGuard([&] {
+        if (position >= 0 && FDragCellShown && col == FDragCell.Col && row == FDragCell.Row) {
+            DrawDragCellBar(p, cell, Q(canvas.FontColor()));
+        }
+    });
     if (!defaultDraw) {
         return;
     }
     p.fillRect(cell, Q(canvas.BrushColor()));
     const QRect textRect = col == 0 ? cell : charRect.intersected(cell);
-    p.fillRect(textRect, Q(canvas.TextBackground()));
+    if (canvas.TextBackground() != canvas.BrushColor()) {
+        p.fillRect(textRect, Q(canvas.TextBackground()));
+    }
     if (text.empty()) {
         return;
     }
-    const QString s = QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
     p.setPen(Q(canvas.FontColor()));
-    p.save();
-    p.setClipRect(textRect);
     if (col == 0) {
+        const QString s = QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
         const int w = p.fontMetrics().horizontalAdvance(s);
-        p.drawText(QRect(cell.right() + 1 - w - 4, cell.top(), w, cell.height()),
-                   Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, s);
+        p.save();
+        p.setClipRect(textRect);
+        p.drawText(QPoint(cell.right() + 1 - w - 4, cell.top() + FAscent), s);
+        p.restore();
+    } else if (text.size() == 1 && FBatchingText) {
+        // One glyph fits its character rectangle: collected and drawn with the
+        // others of its colour in one run at the end of the row.
+        TGlyphBatch& batch = FGlyphBatches[canvas.FontColor()];
+        batch.Indexes.push_back(GlyphIndex(text[0]));
+        batch.Positions.emplace_back(cell.left(), cell.top() + FAscent);
+    } else if (text.size() == 1) {
+        p.drawStaticText(cell.topLeft(), Glyph(text[0]));
     } else {
-        p.drawText(
-            QRect(cell.left(), cell.top(), std::max(cell.width(), FCharWidth * 2), cell.height()),
-            Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, s);
+        const QString s = QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
+        p.save();
+        p.setClipRect(textRect);
+        p.drawText(QPoint(cell.left(), cell.top() + FAscent), s);
+        p.restore();
     }
-    p.restore();
+}
+
+quint32 TCustomVIDarOdurir::GlyphIndex(char16_t ch) {
+    if (ch < 256 && FGlyphIndexKnown[ch]) {
+        return FGlyphIndexes[ch];
+    }
+    const QChar c(ch);
+    const QList<quint32> indexes = FRawFont.glyphIndexesForString(QString(&c, 1));
+    const quint32 index = indexes.isEmpty() ? 0 : indexes.front();
+    if (ch < 256) {
+        FGlyphIndexes[ch] = index;
+        FGlyphIndexKnown[ch] = true;
+    }
+    return index;
+}
+
+void TCustomVIDarOdurir::FlushGlyphs(QPainter& p) {
+    for (auto& [color, batch] : FGlyphBatches) {
+        if (batch.Indexes.empty()) {
+            continue;
+        }
+        QGlyphRun run;
+        run.setRawFont(FRawFont);
+        run.setGlyphIndexes(batch.Indexes);
+        run.setPositions(batch.Positions);
+        p.setPen(Q(color));
+        p.drawGlyphRun(QPointF(0, 0), run);
+        batch.Indexes.clear();
+        batch.Positions.clear();
+    }
+}
+
+const QStaticText& TCustomVIDarOdurir::Glyph(char16_t ch) {
+    auto it = FGlyphs.find(ch);
+    if (it == FGlyphs.end()) {
+        QStaticText text{QString(QChar(ch))};
+        text.setTextFormat(Qt::PlainText);
+        text.prepare(QTransform(), font());
+        it = FGlyphs.emplace(ch, std::move(text)).first;
+    }
+    return it->second;
 }
 
 void TCustomVIDarOdurir::PaintRulerCell(QPainter& p, int32_t col, const QRect& cell) {
@@ -484,6 +571,9 @@ void TCustomVIDarOdurir::PaintDataCell(QPainter& p, int32_t col, int64_t row, co
                 }
             }
             DrawCell(p, col, row, cell, s, {fill, text, background}, pos, selected);
+        } else if (FDragCellShown && col == FDragCell.Col && row == FDragCell.Row) {
+            // A drop after the last byte: the bar stands in the empty cell.
+            DrawDragCellBar(p, cell, Q(clWindowText));
         }
     }
     // Frames over the character rectangle.
@@ -506,7 +596,18 @@ void TCustomVIDarOdurir::PaintDataCell(QPainter& p, int32_t col, int64_t row, co
     }
 }
 
+bool TCustomVIDarOdurir::viewportEvent(QEvent* event) {
+    if (event->type() == QEvent::Paint) {
+        FPaintRegion = static_cast<QPaintEvent*>(event)->region();
+    }
+    return TVIDGridBase::viewportEvent(event);
+}
+
 void TCustomVIDarOdurir::PaintGrid(QPainter& p, const QRect& dirty) {
+    // Painted directly (not through a paint event) the rectangle is the region.
+    const QRegion region = FPaintRegion.isEmpty() ? QRegion(dirty) : FPaintRegion;
+    FPaintRegion = QRegion();
+    FColorCache.clear(); // the palette may have changed since the last paint
     p.setFont(font());
     const bool focused = hasFocus();
     const TGridAxisInfo horz = HorzAxisInfo();
@@ -524,7 +625,9 @@ void TCustomVIDarOdurir::PaintGrid(QPainter& p, const QRect& dirty) {
             if (r.left() > dirty.right()) {
                 break;
             }
-            if (r.intersects(dirty)) {
+            // The region, not its bounding rectangle: a cursor move dirties a
+            // few cells far apart.
+            if (r.intersects(dirty) && region.intersects(r)) {
                 paint(c, r);
             }
         }
@@ -563,6 +666,9 @@ void TCustomVIDarOdurir::PaintGrid(QPainter& p, const QRect& dirty) {
     eachRow([&](int64_t row) {
         eachCell(row, LeftCol(), ColCount() - 1,
                  [&](int32_t c, const QRect& r) { PaintDataCell(p, c, row, r, focused); });
+        if (FBatchingText) {
+            FlushGlyphs(p);
+        }
     });
     const QColor background = Q(FColors.Background());
     if (horz.GridBoundary < horz.GridExtent) {

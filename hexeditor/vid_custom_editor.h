@@ -3,16 +3,23 @@
 // (offering each to OnDrawCell first), and serves as the core's view.
 #pragma once
 
+#include "input/vid_key_table.h"
 #include "vid_colors.h"
 #include "vid_editor_core.h"
 #include "vid_grid_base.h"
 
+#include <QGlyphRun>
+#include <QGlyphRun>
 #include <QImage>
+#include <QRawFont>
+#include <QStaticText>
 #include <QTimer>
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <string>
+#include <unordered_map>
 
 namespace korvane {
 
@@ -156,6 +163,8 @@ signals:
     void selectionChanged();
 
 protected:
+    // The key table KeyDown runs; the extended control appends its handlers.
+    TVIDKeyChain& KeyChain() { return FKeyChain; }
     // Forgets a press on the selection, so the release does not collapse it.
     void ClearPendingClick() { FPendingClick = false; }
     bool SelectCell(int32_t col, int64_t row) override;
@@ -170,6 +179,7 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     bool focusNextPrevChild(bool next) override;
     void resizeEvent(QResizeEvent* event) override;
+    bool viewportEvent(QEvent* event) override;
     void PaintGrid(QPainter& painter, const QRect& dirty) override;
     void changeEvent(QEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
@@ -187,7 +197,19 @@ private:
     void PaintRulerCell(QPainter& p, int32_t col, const QRect& cell);
     void DrawFrame(QPainter& p, const QRect& rect, TColor color);
     void InvalidateCaret();
-    QColor Q(TColor c) const { return ToQColor(c, palette()); }
+    // Laid-out single characters, drawn without layout work per cell.
+    const QStaticText& Glyph(char16_t ch);
+    quint32 GlyphIndex(char16_t ch);
+    void FlushGlyphs(QPainter& p);
+    // Colours resolved once per paint: resolving through the palette per cell
+    // costs more than drawing the cell.
+    const QColor& Q(TColor c) const {
+        auto it = FColorCache.find(c);
+        if (it == FColorCache.end()) {
+            it = FColorCache.emplace(c, ToQColor(c, palette())).first;
+        }
+        return it->second;
+    }
 
     std::unique_ptr<vid::TVIDEditorCore> FCore;
     TVIDColors FColors;
@@ -204,6 +226,19 @@ private:
     int32_t FDrawCellPosition = -1;
     bool FDrawCellSelected = false;
     bool FSyncingCursor = false;
+    int32_t FAscent = 12;
+    QRegion FPaintRegion;
+    mutable std::unordered_map<TColor, QColor> FColorCache;
+    struct TGlyphBatch {
+        QList<quint32> Indexes;
+        QList<QPointF> Positions;
+    };
+    std::unordered_map<TColor, TGlyphBatch> FGlyphBatches;
+    QRawFont FRawFont;
+    std::array<quint32, 256> FGlyphIndexes{};
+    std::array<bool, 256> FGlyphIndexKnown{};
+    bool FBatchingText = false;
+    std::unordered_map<char16_t, QStaticText> FGlyphs;
     QImage FBookmarkBitmap;
     bool FCaretInCharField = false;
     TVIDCaretKind FCaretKind = TVIDCaretKind::ckAuto;
@@ -215,7 +250,9 @@ private:
     bool FPendingClick = false;
     QPoint FPressPoint;
     bool FDragCellShown = false;
+    int FWheelRemainder = 0; // partial wheel deltas carried between events
     TGridCoord FDragCell;
+    TVIDKeyChain FKeyChain = MakeEditorKeyTable();
 };
 
 } // namespace korvane

@@ -1,5 +1,7 @@
 #include "vid_editor_ex.h"
 
+#include "input/vid_key_chords.h"
+
 #include <QContextMenuEvent>
 #include <QMenu>
 
@@ -8,7 +10,10 @@ namespace korvane {
 TVIDarOdurirEx::TVIDarOdurirEx(QWidget* parent)
     : TCustomVIDarOdurir(parent, [](vid::TVIDViewHooks* hooks) {
           return std::make_unique<vid::TVIDEditorCoreEx>(hooks);
-      }) {}
+      }) {
+    // Select all, undo and redo, after the base key table.
+    KeyChain().Add(std::make_unique<TVIDKeyChords>());
+}
 
 TVIDarOdurirEx::~TVIDarOdurirEx() = default;
 
@@ -29,28 +34,6 @@ void TVIDarOdurirEx::PaintGrid(QPainter& painter, const QRect& dirty) {
 
 bool TVIDarOdurirEx::DumpUndoStorage(const std::string& fileName) const {
     return static_cast<const vid::TVIDEditorCoreEx&>(Core()).DumpUndoStorage(fileName);
-}
-
-bool TVIDarOdurirEx::KeyDown(int key, Qt::KeyboardModifiers modifiers) {
-    bool used = TCustomVIDarOdurir::KeyDown(key, modifiers);
-    // The chords want the modifiers exactly (the keypad flag aside).
-    const Qt::KeyboardModifiers m = modifiers & ~Qt::KeypadModifier;
-    vid::TVIDEditorCore& core = Core();
-    if (m == Qt::ControlModifier && key == Qt::Key_A) {
-        core.SelectAll();
-        used = true;
-    } else if (m == Qt::ControlModifier && key == Qt::Key_Z) {
-        if (core.GetCanUndo()) {
-            core.Undo();
-        }
-        used = true;
-    } else if (m == (Qt::ControlModifier | Qt::ShiftModifier) && key == Qt::Key_Z) {
-        if (core.GetCanRedo()) {
-            core.Redo();
-        }
-        used = true;
-    }
-    return used;
 }
 
 bool TVIDarOdurirEx::MouseWheel(Qt::KeyboardModifiers modifiers, int delta, QPoint point) {

@@ -43,8 +43,6 @@ public:
     bool DumpUndoStorage(const std::string& fileName) const;
     std::function<void()> OnDblClick;
 
-    bool KeyDown(int key, Qt::KeyboardModifiers modifiers) override;
-
 protected:
     void PaintGrid(QPainter& painter, const QRect& dirty) override;
     bool MouseWheel(Qt::KeyboardModifiers modifiers, int delta, QPoint point) override;

@@ -128,6 +128,26 @@ private slots:
         QVERIFY(image.pixelColor(cell.left() + 1, cell.top() + 1) != QColor(Qt::red));
     }
 
+    void aCursorMoveRepaintsOnlyTheCellsItTouches() {
+        TCustomVIDarOdurir e;
+        e.resize(900, 400);
+        Load(e, std::vector<uint8_t>(4096, 0x41));
+        e.SetShowRuler(true);
+        e.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&e));
+        int painted = 0;
+        e.OnDrawCell = [&painted](TCustomVIDarOdurir&, TVIDCellCanvas&, int32_t, int64_t,
+                                  std::u16string&, const QRect&, bool&) { ++painted; };
+        e.viewport()->repaint();
+        const int full = painted;
+        QVERIFY(full > 500);
+        painted = 0;
+        e.Core().MoveCursor(2 + 2 * 5, 4);
+        QApplication::processEvents();
+        QVERIFY2(painted > 0, "the moved cursor is repainted");
+        QVERIFY2(painted < 40, qPrintable(QString("%1 cells of %2").arg(painted).arg(full)));
+    }
+
     void emptyDocumentOffersOnlyOffsetCells() {
         TCustomVIDarOdurir e;
         e.resize(900, 200);

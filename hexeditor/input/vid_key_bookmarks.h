@@ -1,0 +1,18 @@
+// Ctrl+Shift+digit sets (or clears) a bookmark at the cursor, Ctrl+digit
+// goes to it.
+#pragma once
+
+#include "vid_key_chain.h"
+
+namespace korvane {
+
+// The digit of a digit key, or -1. With Shift the platform may report the
+// shifted character instead (US layout: Shift+3 is #), which counts as the digit.
+int BookmarkDigit(int key, bool shift);
+
+class TVIDKeyBookmarks : public TVIDKeyController {
+public:
+    bool Handle(TVIDKeyContext& ctx, int key, Qt::KeyboardModifiers modifiers) override;
+};
+
+} // namespace korvane
