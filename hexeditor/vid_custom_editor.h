@@ -16,6 +16,7 @@
 #include <QTimer>
 
 #include <array>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
@@ -204,11 +205,13 @@ private:
     // Colours resolved once per paint: resolving through the palette per cell
     // costs more than drawing the cell.
     const QColor& Q(TColor c) const {
-        auto it = FColorCache.find(c);
-        if (it == FColorCache.end()) {
-            it = FColorCache.emplace(c, ToQColor(c, palette())).first;
+        for (const auto& [key, color] : FColorCache) {
+            if (key == c) {
+                return color;
+            }
         }
-        return it->second;
+        FColorCache.emplace_back(c, ToQColor(c, palette()));
+        return FColorCache.back().second;
     }
 
     std::unique_ptr<vid::TVIDEditorCore> FCore;
@@ -228,7 +231,8 @@ private:
     bool FSyncingCursor = false;
     int32_t FAscent = 12;
     QRegion FPaintRegion;
-    mutable std::unordered_map<TColor, QColor> FColorCache;
+    // A handful of colours per paint: a short list beats hashing.
+    mutable std::deque<std::pair<TColor, QColor>> FColorCache;
     struct TGlyphBatch {
         QList<quint32> Indexes;
         QList<QPointF> Positions;
