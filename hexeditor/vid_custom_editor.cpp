@@ -328,7 +328,28 @@ void TCustomVIDarOdurir::CursorMoved(int32_t col, int32_t row) {
 }
 
 void TCustomVIDarOdurir::SelectionChanged() {
-    emit selectionChanged();
+    // Coalesced: one notification for all changes before the loop runs again.
+    if (FPendingSelectionChanges++ == 0) {
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                if (FPendingSelectionChanges == 0) {
+                    return;
+                }
+                const auto reset = qScopeGuard([this] { FPendingSelectionChanges = 0; });
+                emit selectionChanged();
+                if (OnSelectionChanged) {
+                    OnSelectionChanged();
+                }
+            },
+            Qt::QueuedConnection);
+    }
+}
+
+bool TCustomVIDarOdurir::CanFocus() const {
+    const QWidget* form = window();
+    return focusPolicy() != Qt::NoFocus && isEnabled() && isVisible() && form->isEnabled() &&
+           form->isVisible();
 }
 
 bool TCustomVIDarOdurir::ShiftDown() const {

@@ -9,7 +9,6 @@
 #include "vid_grid_base.h"
 
 #include <QGlyphRun>
-#include <QGlyphRun>
 #include <QImage>
 #include <QRawFont>
 #include <QStaticText>
@@ -160,6 +159,14 @@ public:
     int32_t VisibleRowCount() const override { return TVIDGridBase::VisibleRowCount(); }
     int64_t TopRow() const override { return TVIDGridBase::TopRow(); }
 
+    // Selection changes of one event-loop turn reach this once.
+    std::function<void()> OnSelectionChanged;
+    // Whether the editor can take the focus now.
+    bool CanFocus() const;
+    // The busy pointer for long operations; calls nest.
+    void WaitCursor() { BeginBusy(); }
+    void OldCursor() { EndBusy(); }
+
 signals:
     void selectionChanged();
 
@@ -255,6 +262,7 @@ private:
     QPoint FPressPoint;
     bool FDragCellShown = false;
     int FWheelRemainder = 0; // partial wheel deltas carried between events
+    int FPendingSelectionChanges = 0;
     TGridCoord FDragCell;
     TVIDKeyChain FKeyChain = MakeEditorKeyTable();
 };

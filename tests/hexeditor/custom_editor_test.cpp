@@ -148,6 +148,48 @@ private slots:
         QVERIFY2(painted < 40, qPrintable(QString("%1 cells of %2").arg(painted).arg(full)));
     }
 
+    void caretShapesFollowTheKindAndMode() {
+        TCustomVIDarOdurir e;
+        Load(e, std::vector<uint8_t>(32, 0));
+        const int cw = e.CharWidth(), h = e.TextRowHeight() - 2;
+        struct Case {
+            korvane::TVIDCaretKind kind;
+            bool readOnly, insert;
+            QRect rect;
+        };
+        using K = korvane::TVIDCaretKind;
+        const Case cases[] = {
+            {K::ckFull, false, false, QRect(0, 0, cw, h)},
+            {K::ckLeft, false, false, QRect(0, 0, 2, h)},
+            {K::ckBottom, false, false, QRect(0, h - 2, cw, 2)},
+            {K::ckAuto, true, false, QRect(0, h - 2, cw, 2)},
+            {K::ckAuto, false, true, QRect(0, 0, 2, h)},
+            {K::ckAuto, false, false, QRect(0, 0, cw, h)},
+        };
+        for (const Case& c : cases) {
+            e.SetCaretKind(c.kind);
+            e.Core().ReadOnlyView = c.readOnly;
+            e.Core().SetInsertMode(c.insert);
+            QCOMPARE(e.CaretGlyphRect(), c.rect);
+        }
+    }
+
+    void selectionChangesAreCoalesced() {
+        TCustomVIDarOdurir e;
+        Load(e, std::vector<uint8_t>(64, 0));
+        QApplication::processEvents();
+        int calls = 0;
+        e.OnSelectionChanged = [&calls] { ++calls; };
+        e.Core().NewSelection(1, 5);
+        e.Core().NewSelection(1, 9);
+        e.Core().Seek(20, 0);
+        QCOMPARE(calls, 0);
+        QApplication::processEvents();
+        QCOMPARE(calls, 1);
+        QApplication::processEvents();
+        QCOMPARE(calls, 1);
+    }
+
     void emptyDocumentOffersOnlyOffsetCells() {
         TCustomVIDarOdurir e;
         e.resize(900, 200);
