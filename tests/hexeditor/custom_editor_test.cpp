@@ -1,6 +1,7 @@
 // Painting of the hex editor control, seen through a recording draw-cell
 // handler and a few pixels of grab() images.
 #include "vid_custom_editor.h"
+#include "vid_errors.h"
 
 #include <QtTest>
 
@@ -188,6 +189,20 @@ private slots:
         QCOMPARE(calls, 1);
         QApplication::processEvents();
         QCOMPARE(calls, 1);
+    }
+
+    void bookmarkBitmapMustBe200By10() {
+        TCustomVIDarOdurir e;
+        QCOMPARE(e.BookmarkBitmap().size(), QSize(200, 10));
+        QCOMPARE(e.BookmarkBitmap().pixelColor(0, 0).alpha(), 0); // the key colour is clear
+        QImage tall(10, 200, QImage::Format_RGB32);
+        tall.fill(Qt::red);
+        QVERIFY_THROWS_EXCEPTION(vid::EVIDarOdurir, e.SetBookmarkBitmap(tall));
+        QImage wide(200, 10, QImage::Format_RGB32);
+        wide.fill(Qt::blue);
+        wide.setPixelColor(5, 5, Qt::yellow);
+        e.SetBookmarkBitmap(wide);
+        QCOMPARE(e.BookmarkBitmap().pixelColor(5, 5), QColor(Qt::yellow));
     }
 
     void emptyDocumentOffersOnlyOffsetCells() {
