@@ -9,7 +9,9 @@ namespace {
 
 constexpr char kHexDigits[] = "0123456789ABCDEF";
 
-int HexValue(char c) {
+} // namespace
+
+int HexDigitValue(char16_t c) {
     if (c >= '0' && c <= '9') {
         return c - '0';
     }
@@ -22,8 +24,6 @@ int HexValue(char c) {
     return -1;
 }
 
-} // namespace
-
 void* ConvertHexToBin(const char* Source, void* Dest, int32_t Count, bool SwapNibbles,
                       int32_t& Converted) {
     Converted = 0;
@@ -31,7 +31,7 @@ void* ConvertHexToBin(const char* Source, void* Dest, int32_t Count, bool SwapNi
     bool secondDigit = false;
     unsigned pending = 0;
     for (int32_t i = 0; i < Count; ++i) {
-        const int v = HexValue(Source[i]);
+        const int v = HexDigitValue(Source[i]);
         if (v < 0) {
             continue;
         }

@@ -9,6 +9,9 @@
 
 namespace vid {
 
+// The value of a hexadecimal digit of either case, -1 for any other character.
+int HexDigitValue(char16_t c);
+
 // Reads Count characters of Source: every character that is not a hex digit
 // (either case) is skipped, each two digits make one byte (its halves
 // exchanged with SwapNibbles), and an odd last digit is dropped. Dest must

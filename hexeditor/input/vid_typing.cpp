@@ -2,6 +2,7 @@
 
 #include "vid_code_pages.h"
 #include "vid_editor_core.h"
+#include "vid_hex_text.h"
 #include "vid_key_navigation.h"
 #include "vid_translation.h"
 #include "vid_unicode_mode.h"
@@ -13,19 +14,6 @@
 namespace korvane {
 
 namespace {
-
-int HexDigitValue(uint8_t c) {
-    if (c >= '0' && c <= '9') {
-        return c - '0';
-    }
-    if (c >= 'a' && c <= 'f') {
-        return c - 'a' + 10;
-    }
-    if (c >= 'A' && c <= 'F') {
-        return c - 'A' + 10;
-    }
-    return -1;
-}
 
 void TypeInCharField(TVIDKeyContext& ctx, char16_t k, uint8_t ansi, int32_t p) {
     vid::TVIDEditorCore& core = ctx.Core();
@@ -76,7 +64,7 @@ void TypeInCharField(TVIDKeyContext& ctx, char16_t k, uint8_t ansi, int32_t p) {
 
 void TypeInHexField(TVIDKeyContext& ctx, uint8_t ansi, int32_t p) {
     vid::TVIDEditorCore& core = ctx.Core();
-    const int d = HexDigitValue(ansi);
+    const int d = vid::HexDigitValue(ansi);
     if (d < 0) {
         ctx.WrongKey();
         return;

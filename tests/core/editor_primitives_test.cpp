@@ -1,3 +1,4 @@
+#include "editor_fixtures.h"
 #include "vid_editor_core_ex.h"
 #include "vid_errors.h"
 
@@ -6,20 +7,12 @@
 #include <climits>
 
 using namespace vid;
+using testsupport::Contents;
+using testsupport::LoadBytes;
 
 namespace {
 
 using Bytes = std::vector<uint8_t>;
-
-Bytes Contents(const TVIDEditorCore& e) {
-    return {e.GetFastPointer(), e.GetFastPointer() + e.GetDataSize()};
-}
-
-void Load(TVIDEditorCore& e, const Bytes& bytes) {
-    TVIDMemoryStream s;
-    s.Write(bytes.data(), static_cast<int64_t>(bytes.size()));
-    e.LoadFromStream(s);
-}
 
 void ExpectMessage(const std::function<void()>& f, const std::string& message) {
     try {
@@ -43,7 +36,7 @@ TEST(EditorPrimitives, NibbleShiftsAndTheirUndo) {
                           Case{false, false, {0xAB, 0xCD, 0xEF}, {0xAC, 0xDE, 0xF0}}}) {
         SCOPED_TRACE(testing::Message() << c.insert << c.high);
         TVIDEditorCore e;
-        Load(e, c.before);
+        LoadBytes(e, c.before);
         EXPECT_TRUE(c.insert ? e.InsertNibble(0, c.high) : e.DeleteNibble(0, c.high));
         EXPECT_EQ(c.after, Contents(e));
         e.Undo();
@@ -61,7 +54,7 @@ TEST(EditorPrimitives, NibbleShiftsAndTheirUndo) {
 
 TEST(EditorPrimitives, FixedSizeRefusesSizeChangesAndTrimsReplacements) {
     TVIDEditorCore e;
-    Load(e, {1, 2, 3, 4, 5, 6});
+    LoadBytes(e, {1, 2, 3, 4, 5, 6});
     e.SetFixedFileSize(true);
     const uint8_t buf[4] = {0xA, 0xB, 0xC, 0xD};
     ExpectMessage([&] { e.InsertBuffer(buf, 2, 1); }, "Cannot update undo storage");
@@ -83,7 +76,7 @@ TEST(EditorPrimitives, FixedSizeRefusesSizeChangesAndTrimsReplacements) {
 
 TEST(EditorPrimitives, OverwritesMarkTheChangeMapAndSameValuesRecordNothing) {
     TVIDEditorCore e;
-    Load(e, {1, 2, 3, 4});
+    LoadBytes(e, {1, 2, 3, 4});
     e.IntChangeByte(2, 2, 1, 4, 2);
     EXPECT_FALSE(e.GetModified());
     EXPECT_EQ(0, e.UndoStorage().Count());
@@ -106,7 +99,7 @@ TEST(EditorPrimitives, OverwritesMarkTheChangeMapAndSameValuesRecordNothing) {
 
 TEST(EditorPrimitives, InsertAppendReplaceAndDelete) {
     TVIDEditorCore e;
-    Load(e, {0, 1, 2, 3, 4, 5, 6, 7});
+    LoadBytes(e, {0, 1, 2, 3, 4, 5, 6, 7});
     const uint8_t buf[3] = {0xA, 0xB, 0xC};
     e.InsertBuffer(buf, 2, 3);
     EXPECT_EQ((Bytes{0, 1, 2, 0xA, 0xB, 3, 4, 5, 6, 7}), Contents(e));
@@ -127,7 +120,7 @@ TEST(EditorPrimitives, InsertAppendReplaceAndDelete) {
 
 TEST(EditorPrimitives, EraseWorksInUnits) {
     TVIDEditorCore e;
-    Load(e, {1, 2, 3, 4, 5});
+    LoadBytes(e, {1, 2, 3, 4, 5});
     e.SetBytesPerUnit(2);
     e.SetInsertMode(true);
     e.SeekToEOF();
@@ -141,7 +134,7 @@ TEST(EditorPrimitives, EraseWorksInUnits) {
 
 TEST(EditorPrimitives, BufferFromFileAndTextForms) {
     TVIDEditorCore e;
-    Load(e, {'a', 'b', 'c', 'd'});
+    LoadBytes(e, {'a', 'b', 'c', 'd'});
     int32_t count = 10;
     EXPECT_EQ((Bytes{'c', 'd'}), e.BufferFromFile(2, count));
     EXPECT_EQ(2, count);
@@ -158,7 +151,7 @@ TEST(EditorPrimitives, BufferFromFileAndTextForms) {
 
 TEST(EditorPrimitives, GrowthBeyondTwoGibibytesIsRefused) {
     TVIDEditorCore e;
-    Load(e, {1, 2, 3});
+    LoadBytes(e, {1, 2, 3});
     const uint8_t one = 1;
     // The size check comes before the buffer is read, so a short one is safe here.
     ExpectMessage([&] { e.InsertBuffer(&one, INT32_MAX - 2, 0); },

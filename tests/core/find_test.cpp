@@ -1,3 +1,4 @@
+#include "editor_fixtures.h"
 #include "find_reference.h"
 #include "vid_code_pages.h"
 #include "vid_editor_core.h"
@@ -14,6 +15,8 @@
 #include <vector>
 
 using namespace vid;
+using testsupport::Contents;
+using testsupport::LoadBytes;
 
 namespace {
 
@@ -21,12 +24,6 @@ using Bytes = std::vector<uint8_t>;
 
 Bytes B(std::string_view s) {
     return {s.begin(), s.end()};
-}
-
-void Load(TVIDEditorCore& e, const Bytes& bytes) {
-    TVIDMemoryStream s;
-    s.Write(bytes.data(), static_cast<int64_t>(bytes.size()));
-    e.LoadFromStream(s);
 }
 
 int32_t Find(TVIDEditorCore& e, const Bytes& pattern, int32_t from, int32_t until,
@@ -100,7 +97,7 @@ TEST(Find, EditorSearches) {
          }) {
         SCOPED_TRACE(c.what);
         TVIDEditorCore e;
-        Load(e, B(c.data));
+        LoadBytes(e, B(c.data));
         e.SetTranslation(c.translation);
         const Bytes pattern = B(e.PrepareFindReplaceData(c.text, c.ignoreCase, true));
         EXPECT_EQ(c.expected, Find(e, pattern, c.from, c.until, c.ignoreCase));
@@ -111,7 +108,7 @@ TEST(Find, EditorSearches) {
 
 TEST(Find, EmptyOrNegativePatternLengthFindsNothing) {
     TVIDEditorCore e;
-    Load(e, B("aaa"));
+    LoadBytes(e, B("aaa"));
     e.PrepareFindReplaceData("", false, true);
     const uint8_t a = 'a';
     for (int32_t length : {0, -1, INT_MIN}) {
@@ -122,7 +119,7 @@ TEST(Find, EmptyOrNegativePatternLengthFindsNothing) {
 
 TEST(Find, WildcardMatchesAnyByte) {
     TVIDEditorCore e;
-    Load(e, B("zA?CzAxCABC"));
+    LoadBytes(e, B("zA?CzAxCABC"));
     e.PrepareFindReplaceData("", false, false);
     const Bytes pattern = B("A?C");
     auto wild = [&](int32_t from, char wildcard) {
@@ -141,7 +138,7 @@ TEST(Find, WildcardMatchesAnyByte) {
 
 TEST(Find, TablesAreZeroUntilPrepared) {
     TVIDEditorCore e;
-    Load(e, B("ab"));
+    LoadBytes(e, B("ab"));
     const Bytes a = B("a"), nul = {0};
     EXPECT_EQ(-1, Find(e, a, 0, 1, false));
     EXPECT_EQ(0, Find(e, nul, 0, 1, true)) << "every byte maps to 0";
@@ -152,7 +149,7 @@ TEST(Find, TablesAreZeroUntilPrepared) {
 
 TEST(Find, HooksReplaceTheSearch) {
     TVIDEditorCore e;
-    Load(e, B("abc"));
+    LoadBytes(e, B("abc"));
     e.PrepareFindReplaceData("", false, false);
     const Bytes pattern = B("bc");
     std::vector<std::string> calls;
@@ -181,7 +178,7 @@ TEST(Find, ProgressAndBusyCursor) {
     TVIDEditorCore e(&hooks);
     Bytes data(100000, 'x');
     data[90000] = 'y';
-    Load(e, data);
+    LoadBytes(e, data);
     e.PrepareFindReplaceData("", false, false);
     const int loaded = hooks.begun;
     const Bytes y = B("y");
@@ -219,7 +216,7 @@ TEST(Find, ProgressAndBusyCursor) {
     EXPECT_EQ(loaded + 4, hooks.begun) << "a range too short searches nothing";
 
     TVIDEditorCore small;
-    Load(small, B("xy"));
+    LoadBytes(small, B("xy"));
     small.PrepareFindReplaceData("", false, false);
     small.SetFindProgress(true);
     int reports = 0;

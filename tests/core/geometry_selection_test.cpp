@@ -1,19 +1,16 @@
+#include "editor_fixtures.h"
 #include "vid_editor_core.h"
 #include "vid_errors.h"
 
 #include <gtest/gtest.h>
 
 using namespace vid;
+using testsupport::Contents;
+using testsupport::LoadBytes;
 
 namespace {
 
 using Bytes = std::vector<uint8_t>;
-
-void Load(TVIDEditorCore& e, const Bytes& bytes) {
-    TVIDMemoryStream s;
-    s.Write(bytes.data(), static_cast<int64_t>(bytes.size()));
-    e.LoadFromStream(s);
-}
 
 // A view whose left button or Shift can be held down.
 struct Input : TVIDViewHooks {
@@ -64,7 +61,7 @@ TEST(Geometry, RowCounts) {
 
 TEST(Geometry, SettersValidate) {
     TVIDEditorCore e;
-    Load(e, Bytes(40, 0));
+    LoadBytes(e, Bytes(40, 0));
     e.SetBytesPerRow(256);
     EXPECT_THROW(e.SetBytesPerRow(257), EVIDarOdurir);
     EXPECT_THROW(e.SetBytesPerRow(0), EVIDarOdurir);
@@ -103,7 +100,7 @@ TEST(Geometry, SettersValidate) {
 
 TEST(Geometry, ChangingBytesPerRowKeepsTheCursorOnItsDigit) {
     TVIDEditorCore e;
-    Load(e, Bytes(64, 0));
+    LoadBytes(e, Bytes(64, 0));
     e.MoveCursor(2 + 2 * 5 + 1, 3); // second digit of byte 21
     e.SetBytesPerRow(8);
     EXPECT_EQ((TVIDCell{2 + 2 * 5 + 1, 4}), e.Cursor());
@@ -122,7 +119,7 @@ TEST(CellAdmission, EmptyDataAdmitsOnlyTheFirstCells) {
 TEST(CellAdmission, PastTheEndAndTheSeparator) {
     Input input;
     TVIDEditorCore e(&input);
-    Load(e, Bytes(16, 0));
+    LoadBytes(e, Bytes(16, 0));
     EXPECT_FALSE(e.CheckSelectCell(2, 3)) << "no row past the end in overwrite mode";
     e.SetInsertMode(true);
     EXPECT_EQ(4, e.RowCount());
@@ -142,7 +139,7 @@ TEST(CellAdmission, PastTheEndAndTheSeparator) {
 TEST(Selection, OperationsAndTheirLimits) {
     TVIDEditorCore e;
     EXPECT_EQ(-1, e.Seek(0, 2)) << "empty document";
-    Load(e, Bytes(20, 0));
+    LoadBytes(e, Bytes(20, 0));
     EXPECT_EQ(19, e.Seek(0, 2));
     EXPECT_EQ(19, e.GetCursorPos());
     EXPECT_EQ(0, e.Seek(-100, 1));
@@ -179,7 +176,7 @@ TEST(Selection, OperationsAndTheirLimits) {
 TEST(Selection, UnitRounding) {
     Input input;
     TVIDEditorCore e(&input);
-    Load(e, Bytes(14, 0));
+    LoadBytes(e, Bytes(14, 0));
     e.SetBytesPerUnit(4);
     int32_t a = 5, b = 9;
     e.CheckSelectUnit(a, b);
@@ -205,7 +202,7 @@ TEST(Selection, UnitRounding) {
 
 TEST(Selection, CursorFieldAndInsertModeRows) {
     TVIDEditorCore e;
-    Load(e, Bytes(32, 7));
+    LoadBytes(e, Bytes(32, 7));
     EXPECT_FALSE(e.GetInCharField());
     e.Seek(5, 0);
     e.SetInCharField(true);

@@ -1,3 +1,4 @@
+#include "editor_fixtures.h"
 #include "temp_dir.h"
 #include "vid_editor_core_ex.h"
 #include "vid_errors.h"
@@ -7,20 +8,12 @@
 #include <cstring>
 
 using namespace vid;
+using testsupport::Contents;
+using testsupport::LoadBytes;
 
 namespace {
 
 using Bytes = std::vector<uint8_t>;
-
-Bytes Contents(const TVIDEditorCore& e) {
-    return {e.GetFastPointer(), e.GetFastPointer() + e.GetDataSize()};
-}
-
-void Load(TVIDEditorCore& e, const Bytes& bytes) {
-    TVIDMemoryStream s;
-    s.Write(bytes.data(), static_cast<int64_t>(bytes.size()));
-    e.LoadFromStream(s);
-}
 
 int32_t IntAt(std::span<const uint8_t> image, size_t offset) {
     int32_t v;
@@ -41,7 +34,7 @@ TEST(UndoStorage, RecordSizesAndLayout) {
                           Case{"described", false, "abc", 41}}) {
         SCOPED_TRACE(c.what);
         TVIDEditorCore e;
-        Load(e, {0x10, 0x20, 0x30, 0x40});
+        LoadBytes(e, {0x10, 0x20, 0x30, 0x40});
         if (c.selection) {
             e.NewSelection(1, 2);
         }
@@ -73,7 +66,7 @@ TEST(UndoStorage, RecordSizesAndLayout) {
 TEST(UndoStorage, DumpWritesExactlyTheRecords) {
     testsupport::TempDir dir;
     TVIDEditorCoreEx e;
-    Load(e, {1, 2, 3});
+    LoadBytes(e, {1, 2, 3});
     e.IntChangeByte(1, 5, 0, 2, 2);
     e.IntChangeByte(2, 6, 1, 4, 2, "x");
     ASSERT_TRUE(e.DumpUndoStorage(dir.File("undo.bin")));
@@ -84,7 +77,7 @@ TEST(UndoStorage, DumpWritesExactlyTheRecords) {
 
 TEST(UndoStorage, MaxUndoDropsTheOldestRecords) {
     TVIDEditorCore e;
-    Load(e, Bytes(20, 0));
+    LoadBytes(e, Bytes(20, 0));
     e.SetMaxUndo(100);
     for (int i = 0; i < 10; ++i) {
         e.IntChangeByte(0, static_cast<uint8_t>(i + 1), i, 2 + 2 * i, 2);
@@ -102,7 +95,7 @@ TEST(UndoStorage, MaxUndoDropsTheOldestRecords) {
 
 TEST(UndoStorage, RedoReappliesAndCombinedGroupsCannotBeRedone) {
     TVIDEditorCore e;
-    Load(e, {1, 2, 3, 4});
+    LoadBytes(e, {1, 2, 3, 4});
     e.IntChangeByte(2, 7, 1, 4, 2, "seven");
     e.IntChangeByte(3, 8, 2, 6, 2);
     EXPECT_EQ("Change Byte(s)", e.GetUndoDescription());
@@ -134,7 +127,7 @@ TEST(UndoStorage, RedoReappliesAndCombinedGroupsCannotBeRedone) {
 
 TEST(UndoStorage, SizeChangesAndSnapshots) {
     TVIDEditorCoreEx e;
-    Load(e, {1, 2, 3, 4});
+    LoadBytes(e, {1, 2, 3, 4});
     e.SetDataSize(6);
     e.SetDataSize(2);
     e.Undo();
@@ -150,7 +143,7 @@ TEST(UndoStorage, SizeChangesAndSnapshots) {
 
 TEST(UndoStorage, DescriptionsAndTheUpdateBracket) {
     TVIDEditorCore e;
-    Load(e, {1, 2});
+    LoadBytes(e, {1, 2});
     EXPECT_EQ("No Undo", e.GetUndoDescription());
     e.IntChangeByte(1, 3, 0, 2, 2, "mine");
     EXPECT_EQ("mine", e.GetUndoDescription());
@@ -166,7 +159,7 @@ TEST(UndoStorage, DescriptionsAndTheUpdateBracket) {
 
 TEST(UndoStorage, RangeUndoBatches) {
     TVIDEditorCoreEx e;
-    Load(e, {1, 2, 3, 4});
+    LoadBytes(e, {1, 2, 3, 4});
     e.IntChangeByte(1, 9, 0, 2, 2);
     const auto before = e.UndoStorage().Image();
     const Bytes image(before.begin(), before.end());
@@ -204,7 +197,7 @@ TEST(UndoStorage, DamagedRecordsResetTheStorageInsteadOfBeingRead) {
           Case{"description longer than its record", 8, 5000}}) {
         SCOPED_TRACE(c.what);
         TVIDEditorCore e;
-        Load(e, {1, 2, 3});
+        LoadBytes(e, {1, 2, 3});
         e.IntChangeByte(1, 2, 0, 2, 2, "d");
         auto image = e.UndoStorage().MutableImage();
         std::memcpy(image.data() + image.size() - c.offset, &c.value, 4);
@@ -217,7 +210,7 @@ TEST(UndoStorage, DamagedRecordsResetTheStorageInsteadOfBeingRead) {
 
 TEST(Bookmarks, ToggleMoveAndClear) {
     TVIDEditorCore e;
-    Load(e, Bytes(100, 0));
+    LoadBytes(e, Bytes(100, 0));
     e.SetBookmarkVals(3, 10, false);
     e.SetBookmarkVals(3, 10, false);
     EXPECT_EQ(-1, e.GetBookmark(3).Position) << "setting it again where it is clears it";
@@ -255,7 +248,7 @@ TEST(Bookmarks, ToggleMoveAndClear) {
 
 TEST(Bookmarks, GotoBookmark) {
     TVIDEditorCore e;
-    Load(e, Bytes(16, 0));
+    LoadBytes(e, Bytes(16, 0));
     EXPECT_FALSE(e.GotoBookmark(0));
     e.SetBookmarkVals(0, 5, true);
     EXPECT_TRUE(e.GotoBookmark(0));
