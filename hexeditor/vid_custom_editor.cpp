@@ -25,10 +25,6 @@ namespace korvane {
 
 namespace {
 
-TColor Invert(TColor rgb) {
-    return (rgb ^ 0xFFFFFFu) & 0xFFFFFFu;
-}
-
 // The drag cell's mark: a two-pixel bar at the cell's left edge.
 void DrawDragCellBar(QPainter& p, const QRect& cell, const QColor& color) {
     p.save();
@@ -581,10 +577,10 @@ void TCustomVIDarOdurir::PaintDataCell(QPainter& p, int32_t col, int64_t row, co
             const bool selected =
                 core.HasSelection() && pos >= core.SelLower() && pos <= core.SelUpper();
             if (selected && !(FHideSelection && !focused)) {
-                text = Invert(rgb(text));
-                background = Invert(rgb(background));
+                text = vid::InvertColor(rgb(text));
+                background = vid::InvertColor(rgb(background));
                 if (!wideEnd && pos != core.SelUpper()) {
-                    fill = Invert(rgb(fill));
+                    fill = vid::InvertColor(rgb(fill));
                 }
                 if (FGraySelection && !focused) {
                     text = vid::FadeToGray(text);

@@ -3,6 +3,8 @@
 #include "vid_errors.h"
 #include "vid_offset_format.h"
 
+#include "editor_fixtures.h"
+
 #include <gtest/gtest.h>
 
 #include <stdexcept>
@@ -13,9 +15,7 @@ namespace {
 
 void Load(TVIDEditorCore& e, int32_t size) {
     const std::vector<uint8_t> bytes(static_cast<size_t>(size), 0);
-    TVIDMemoryStream s;
-    s.Write(bytes.data(), size);
-    e.LoadFromStream(s);
+    testsupport::LoadBytes(e, bytes);
 }
 
 // An editor holding size bytes with the offset column measured for them.

@@ -1,6 +1,8 @@
 #include "vid_column_widths.h"
 #include "vid_editor_core.h"
 
+#include "editor_fixtures.h"
+
 #include <gtest/gtest.h>
 
 #include <climits>
@@ -11,9 +13,7 @@ namespace {
 
 void Load(TVIDEditorCore& e, int32_t size) {
     const std::vector<uint8_t> bytes(static_cast<size_t>(size), 0);
-    TVIDMemoryStream s;
-    s.Write(bytes.data(), size);
-    e.LoadFromStream(s);
+    testsupport::LoadBytes(e, bytes);
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 // Painting of the hex editor control, seen through a recording draw-cell
 // handler and a few pixels of grab() images.
+#include "editor_fixtures.h"
 #include "vid_custom_editor.h"
 #include "vid_errors.h"
 
@@ -21,9 +22,7 @@ struct DrawnCell {
 };
 
 void Load(TCustomVIDarOdurir& e, const std::vector<uint8_t>& bytes) {
-    vid::TVIDMemoryStream s;
-    s.Write(bytes.data(), static_cast<int64_t>(bytes.size()));
-    e.Core().LoadFromStream(s);
+    testsupport::LoadBytes(e.Core(), bytes);
 }
 
 std::vector<DrawnCell> Record(TCustomVIDarOdurir& e) {

@@ -1,5 +1,6 @@
 // The extended control: paint batching, wheel zoom at its limits, double-click
 // selection, the offset popup menu and the undo and selection chords.
+#include "editor_fixtures.h"
 #include "vid_editor_ex.h"
 
 #include <QMenu>
@@ -16,9 +17,7 @@ void Load(TCustomVIDarOdurir& e, size_t size) {
     for (size_t i = 0; i < size; ++i) {
         bytes[i] = static_cast<uint8_t>(i);
     }
-    vid::TVIDMemoryStream s;
-    s.Write(bytes.data(), static_cast<int64_t>(bytes.size()));
-    e.Core().LoadFromStream(s);
+    testsupport::LoadBytes(e.Core(), bytes);
 }
 
 int PaintedCells(TCustomVIDarOdurir& e) {

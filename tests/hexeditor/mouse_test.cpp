@@ -1,6 +1,7 @@
 // Pointer handling of the hex editor control, driven by mouse and wheel
 // events on its viewport: clicks, drags, clicks into the selection, the
 // insert-mode correction, wheel pages, autoscroll, the drag cell and SyncView.
+#include "editor_fixtures.h"
 #include "vid_custom_editor.h"
 
 #include <QLineEdit>
@@ -30,9 +31,7 @@ void Load(TCustomVIDarOdurir& e, int32_t size) {
     for (size_t i = 0; i < bytes.size(); ++i) {
         bytes[i] = static_cast<uint8_t>(i * 7);
     }
-    vid::TVIDMemoryStream s;
-    s.Write(bytes.data(), static_cast<int64_t>(bytes.size()));
-    e.Core().LoadFromStream(s);
+    testsupport::LoadBytes(e.Core(), bytes);
 }
 
 void Prepare(TCustomVIDarOdurir& e, int32_t size) {
