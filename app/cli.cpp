@@ -23,7 +23,9 @@ void PrintUsage(std::FILE* out) {
                "Exit status:\n"
                "  0  the report was written, whether or not the files differ\n"
                "  2  a file could not be read, the report could not be written,\n"
-               "     or the command line was not understood\n",
+               "     memory ran out, or the command line was not understood\n"
+               "  3  the report was written, but there were more than 999,999\n"
+               "     difference runs and it lists the first 999,999\n",
                out);
 }
 

@@ -4,6 +4,8 @@
 #include <bit>
 #include <cstdio>
 #include <cstring>
+#include <exception>
+#include <system_error>
 #include <thread>
 
 namespace korvane {
@@ -83,6 +85,7 @@ void TDiffList::Clear() {
     FStarts.clear();
     FLengths.clear();
     FCount = 0;
+    FOverflowed = false;
 }
 
 int32_t TDiffList::DiffStart(int32_t i) const {
@@ -136,11 +139,13 @@ constexpr size_t kSecondHalfRuns = size_t{1} << 19;
 
 void TDiffList::Build(std::span<const uint8_t> a, std::span<const uint8_t> b) {
     FCount = 0;
+    FOverflowed = false;
     const size_t n = std::min(a.size(), b.size());
     const uint8_t* pa = a.data();
     const uint8_t* pb = b.data();
     auto recordRun = [this](size_t start, size_t length) {
         if (FCount >= Capacity) {
+            FOverflowed = true;
             return false;
         }
         Record(static_cast<int32_t>(start), static_cast<int32_t>(length));
@@ -154,19 +159,48 @@ void TDiffList::Build(std::span<const uint8_t> a, std::span<const uint8_t> b) {
         const size_t mid = n / 2 & ~size_t{63};
         std::vector<std::pair<int32_t, int32_t>> upper;
         size_t upperStop = n;
-        std::thread second([&] {
-            upperStop = ScanRuns(pa, pb, mid, n, [&](size_t start, size_t length) {
-                if (upper.size() >= kSecondHalfRuns) {
-                    return false;
-                }
-                upper.emplace_back(static_cast<int32_t>(start), static_cast<int32_t>(length));
-                return true;
-            });
-        });
-        const size_t lowerStop = ScanRuns(pa, pb, 0, mid, recordRun);
-        second.join();
+        std::exception_ptr upperError;
+        auto scanUpper = [&] {
+            try {
+                upper.reserve(1024);
+                upperStop = ScanRuns(pa, pb, mid, n, [&](size_t start, size_t length) {
+                    if (upper.size() >= kSecondHalfRuns) {
+                        return false;
+                    }
+                    upper.emplace_back(static_cast<int32_t>(start), static_cast<int32_t>(length));
+                    return true;
+                });
+            } catch (...) {
+                // Carried over to this thread: an exception must not end the process.
+                upperError = std::current_exception();
+            }
+        };
+        std::thread second;
+        try {
+            second = std::thread(scanUpper);
+        } catch (const std::system_error&) {
+            // No thread to be had (a memory limit): the single scan below does it all.
+            upperStop = mid;
+        }
+        size_t lowerStop = mid;
+        try {
+            lowerStop = ScanRuns(pa, pb, 0, mid, recordRun);
+        } catch (...) {
+            if (second.joinable()) {
+                second.join();
+            }
+            throw;
+        }
+        if (second.joinable()) {
+            second.join();
+        }
+        if (upperError) {
+            std::rethrow_exception(upperError);
+        }
         if (lowerStop < mid) {
             resume = n; // the list is full
+        } else if (upperStop == mid && upper.empty()) {
+            resume = mid;
         } else {
             size_t k = 0;
             // A run cut at the middle continues in the upper half's first run.
@@ -178,6 +212,9 @@ void TDiffList::Build(std::span<const uint8_t> a, std::span<const uint8_t> b) {
             for (; k < upper.size() && FCount < Capacity; ++k) {
                 Record(upper[k].first, upper[k].second);
             }
+            if (k < upper.size() || (FCount >= Capacity && upperStop < n)) {
+                FOverflowed = true;
+            }
             resume = FCount < Capacity ? upperStop : n;
         }
     }
@@ -186,9 +223,13 @@ void TDiffList::Build(std::span<const uint8_t> a, std::span<const uint8_t> b) {
     }
     // The surplus of the longer file is a run of its own, also right after a
     // run that reaches the end of the shorter one.
-    if (a.size() != b.size() && FCount < Capacity) {
-        const size_t surplus = std::max(a.size(), b.size()) - n;
-        Record(static_cast<int32_t>(n), static_cast<int32_t>(surplus));
+    if (a.size() != b.size()) {
+        if (FCount < Capacity) {
+            const size_t surplus = std::max(a.size(), b.size()) - n;
+            Record(static_cast<int32_t>(n), static_cast<int32_t>(surplus));
+        } else {
+            FOverflowed = true;
+        }
     }
 }
 

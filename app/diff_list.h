@@ -16,10 +16,13 @@ public:
 
     // Every start -1, every length 0, no runs.
     void Clear();
-    // Rebuilds the runs of a against b. DiffIndex is kept.
+    // Rebuilds the runs of a against b. DiffIndex is kept. Throws
+    // std::bad_alloc (from any thread it uses) when memory runs out.
     void Build(std::span<const uint8_t> a, std::span<const uint8_t> b);
 
     int32_t DiffCount() const { return FCount; }
+    // The last build found more runs (or surplus bytes) than the list holds.
+    bool Overflowed() const { return FOverflowed; }
     int32_t DiffIndex() const { return FIndex; }
     // Entries at and beyond DiffCount keep what an earlier build left there.
     int32_t DiffStart(int32_t i) const;
@@ -52,6 +55,7 @@ private:
     std::vector<int32_t> FLengths;
     int32_t FCount = 0;
     int32_t FIndex = 0;
+    bool FOverflowed = false;
 };
 
 // Position of the first byte at or after from where a and b differ, or n.

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstring>
 #include <unistd.h>
+#include <vector>
 
 namespace vid {
 
@@ -87,7 +88,7 @@ void TVIDDocument::Changed() {
 }
 
 void TVIDDocument::Stream2Stream(TVIDStream& source, TVIDStream& dest, TVIDProgressKind kind,
-                                 int64_t count) {
+                                 int64_t count, bool toEnd) {
     if (count == -1) {
         count = source.GetSize() - source.GetPosition();
     }
@@ -120,8 +121,17 @@ void TVIDDocument::Stream2Stream(TVIDStream& source, TVIDStream& dest, TVIDProgr
             if (pos + n > memDest->GetSize()) {
                 memDest->SetSize(pos + n);
             }
-            source.ReadExact(memDest->Memory() + pos, n);
-            memDest->SetPosition(pos + n);
+            const int64_t got = source.Read(memDest->Memory() + pos, n);
+            memDest->SetPosition(pos + got);
+            if (got < n) {
+                if (!toEnd) {
+                    throw EStreamError("Stream read error");
+                }
+                // The source said it held more than it had (a file shortened
+                // meanwhile, or a kernel file with a nominal size).
+                memDest->SetSize(pos + got);
+                return;
+            }
         } else if (memSource) {
             const int64_t pos = memSource->GetPosition();
             if (pos < 0 || pos + n > memSource->GetSize()) {
@@ -134,6 +144,32 @@ void TVIDDocument::Stream2Stream(TVIDStream& source, TVIDStream& dest, TVIDProgr
             dest.Write(chunk.get(), n);
         }
         remaining -= n;
+    }
+    if (toEnd && memDest) {
+        ReadRestOfStream(source, *memDest);
+    }
+}
+
+void TVIDDocument::ReadRestOfStream(TVIDStream& source, TVIDMemoryStream& dest) {
+    // Whatever follows the announced size (files under /proc announce 0) is
+    // appended, up to the most a document holds. Usually there is nothing.
+    uint8_t first[512];
+    int64_t got = source.Read(first, sizeof first);
+    std::vector<uint8_t> chunk;
+    const uint8_t* from = first;
+    while (got > 0) {
+        const int64_t pos = dest.GetPosition();
+        if (pos + got > kMaxDataSize) {
+            throw EVIDarOdurir(kMsgTooLarge);
+        }
+        dest.SetSize(pos + got);
+        std::memcpy(dest.Memory() + pos, from, static_cast<size_t>(got));
+        dest.SetPosition(pos + got);
+        if (chunk.empty()) {
+            chunk.resize(static_cast<size_t>(kCopyChunk));
+            from = chunk.data();
+        }
+        got = source.Read(chunk.data(), kCopyChunk);
     }
 }
 
@@ -160,7 +196,7 @@ void TVIDDocument::LoadFromStream(TVIDStream& stream) {
             }
             FData.SetSize(size);
             FData.SetPosition(0);
-            Stream2Stream(stream, FData, TVIDProgressKind::pkLoad, -1);
+            Stream2Stream(stream, FData, TVIDProgressKind::pkLoad, size, true);
             FData.SetPosition(0);
         } catch (...) {
             finish();
@@ -177,20 +213,27 @@ void TVIDDocument::LoadFromStream(TVIDStream& stream) {
 }
 
 void TVIDDocument::LoadFromFile(const std::string& fileName) {
-    const TVIDProbeResult probe = ProbeFile(fileName);
+    TVIDProbeResult probe;
+    const int fd = OpenRegularFile(fileName, probe);
     FReadOnlyFile = probe.ReadOnly;
-    if (!probe.Ok) {
+    if (fd < 0) {
         throw EFOpenError(FormatMessage("Cannot open %s.\r\n(%s.)", {fileName, probe.Reason}));
     }
-    TVIDFileStream file(fileName, TVIDFileStream::Mode::Read);
+    TVIDFileStream file(fd, fileName);
     // Refused before the document is touched: a size that does not fit a
     // signed 32-bit position would wrap everywhere.
     if (file.GetSize() > kMaxDataSize) {
         throw EFOpenError(FormatMessage("Cannot open %s.\r\n(%s.)", {fileName, kMsgTooLarge}));
     }
+    const TVIDFileStamp stamp = StampOfDescriptor(fd);
     FProcessingFileName = fileName;
     try {
         LoadFromStream(file);
+    } catch (const EStreamError& e) {
+        FHasFile = false;
+        FProcessingFileName.clear();
+        // Stream errors do not know which file they came from.
+        throw EStreamError(FormatMessage("Cannot read %s.\r\n(%s.)", {fileName, e.what()}));
     } catch (...) {
         FHasFile = false;
         FProcessingFileName.clear();
@@ -198,7 +241,16 @@ void TVIDDocument::LoadFromFile(const std::string& fileName) {
     }
     FFileName = fileName;
     FHasFile = true;
+    FLoadedStamp = stamp;
     FProcessingFileName.clear();
+}
+
+bool TVIDDocument::FileChangedOnDisk() const {
+    if (!FHasFile || !FLoadedStamp.Valid) {
+        return false;
+    }
+    const TVIDFileStamp now = StampOfFile(FFileName);
+    return now.Valid && now != FLoadedStamp;
 }
 
 void TVIDDocument::SaveToStream(TVIDStream& stream) {
@@ -228,6 +280,16 @@ void TVIDDocument::SaveToFile(const std::string& fileName, bool unModify) {
     const bool overwrite = fileName == FFileName;
     if (overwrite) {
         PrepareOverwriteDiskFile();
+        // Another program's change would be lost without a word.
+        if (FileChangedOnDisk()) {
+            if (!OnConfirmOverwriteChanged) {
+                throw EFCreateError(FormatMessage(
+                    "Cannot save %s. The file has been changed since it was loaded.", {fileName}));
+            }
+            if (!OnConfirmOverwriteChanged(fileName)) {
+                throw EVIDarOdurir(kMsgCancelled);
+            }
+        }
     }
     struct Processing {
         std::string& name;
@@ -249,6 +311,9 @@ void TVIDDocument::SaveToFile(const std::string& fileName, bool unModify) {
         throw;
     }
     FHasFile = true;
+    if (overwrite || unModify) {
+        FLoadedStamp = StampOfFile(fileName);
+    }
     if (unModify) {
         FModifiedBytes.Clear();
         FModified = false;
@@ -279,6 +344,7 @@ void TVIDDocument::CreateEmptyFile(const std::string& name) {
     FModified = false;
     FReadOnlyFile = true;
     FHasFile = false;
+    FLoadedStamp = {};
     ResetCursor();
     Changed();
 }

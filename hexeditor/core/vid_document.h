@@ -7,6 +7,7 @@
 #pragma once
 
 #include "vid_change_map.h"
+#include "vid_file_ops.h"
 #include "vid_memory_stream.h"
 #include "vid_progress.h"
 #include "vid_view_hooks.h"
@@ -66,6 +67,12 @@ public:
 
     TVIDProgressEvent OnProgress;
     std::function<void()> OnChange;
+    // Asked when saving over the loaded file that another program changed
+    // since it was loaded or saved: true overwrites it. Without a handler such
+    // a save is refused.
+    std::function<bool(const std::string& fileName)> OnConfirmOverwriteChanged;
+    // The loaded file on disk is no longer the one that was loaded or saved.
+    bool FileChangedOnDisk() const;
 
     // --- files ---
     void LoadFromFile(const std::string& fileName);
@@ -84,8 +91,11 @@ protected:
     // Called once the new contents are safely on disk, just before they replace
     // target; returns the backup's name when it moved the old file away.
     virtual std::string MakeBackup(const std::string& target);
-    // Chunked copy with progress; count -1 copies to the source's end.
-    void Stream2Stream(TVIDStream& source, TVIDStream& dest, TVIDProgressKind kind, int64_t count);
+    // Chunked copy with progress; count -1 copies to the source's end. toEnd
+    // (into a memory stream): the source may end early or hold more than
+    // count; the destination gets what there was.
+    void Stream2Stream(TVIDStream& source, TVIDStream& dest, TVIDProgressKind kind, int64_t count,
+                       bool toEnd = false);
     // Recounts after a size change; the change map never outgrows the data.
     virtual void CalcSizes();
     virtual void Changed();
@@ -100,6 +110,8 @@ protected:
     TVIDViewHooks& Hooks() { return *FHooks; }
 
 private:
+    static void ReadRestOfStream(TVIDStream& source, TVIDMemoryStream& dest);
+
     TVIDViewHooks FNoView;
     TVIDViewHooks* FHooks;
     TVIDMemoryStream FData;
@@ -110,6 +122,7 @@ private:
     bool FHasFile = false;
     bool FReadOnlyFile = true;
     std::string FProcessingFileName;
+    TVIDFileStamp FLoadedStamp;
 };
 
 } // namespace vid

@@ -4,9 +4,11 @@
 
 #include <cerrno>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <fcntl.h>
 #include <filesystem>
+#include <mutex>
 #include <random>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -15,35 +17,83 @@ namespace fs = std::filesystem;
 
 namespace vid {
 
-TVIDProbeResult ProbeFile(const std::string& fileName) {
-    TVIDProbeResult r;
+int OpenRegularFile(const std::string& fileName, TVIDProbeResult& probe) {
+    probe = TVIDProbeResult{};
+    // Devices are not even opened (opening some has effects); the name is
+    // checked again on the descriptor since it may change in between.
     struct stat st {};
     if (::stat(fileName.c_str(), &st) != 0) {
-        r.Reason = SystemErrorText(errno);
-        return r;
+        probe.Reason = SystemErrorText(errno);
+        return -1;
     }
-    // Opening a pipe would block and a directory cannot be read as bytes.
-    if (S_ISDIR(st.st_mode)) {
-        r.Reason = SystemErrorText(EISDIR);
-        return r;
+    auto refuseType = [&](const struct stat& s) {
+        if (S_ISDIR(s.st_mode)) {
+            probe.Reason = SystemErrorText(EISDIR);
+            return true;
+        }
+        if (!S_ISREG(s.st_mode)) {
+            probe.Reason = "Not a regular file";
+            return true;
+        }
+        return false;
+    };
+    if (refuseType(st)) {
+        return -1;
     }
-    if (!S_ISREG(st.st_mode)) {
-        r.Reason = "Not a regular file";
-        return r;
-    }
-    int fd = ::open(fileName.c_str(), O_RDONLY | O_CLOEXEC);
+    int fd = ::open(fileName.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
-        r.Reason = SystemErrorText(errno);
-        return r;
+        probe.Reason = SystemErrorText(errno);
+        return -1;
     }
-    ::close(fd);
-    fd = ::open(fileName.c_str(), O_RDWR | O_CLOEXEC);
+    if (::fstat(fd, &st) != 0 || refuseType(st)) {
+        if (probe.Reason.empty()) {
+            probe.Reason = SystemErrorText(errno);
+        }
+        ::close(fd);
+        return -1;
+    }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    probe.ReadOnly = ::faccessat(AT_FDCWD, fileName.c_str(), W_OK, AT_EACCESS) != 0;
+    probe.Ok = true;
+    return fd;
+}
+
+TVIDProbeResult ProbeFile(const std::string& fileName) {
+    TVIDProbeResult r;
+    int fd = OpenRegularFile(fileName, r);
     if (fd >= 0) {
         ::close(fd);
-        r.ReadOnly = false;
     }
-    r.Ok = true;
     return r;
+}
+
+namespace {
+
+TVIDFileStamp StampOf(const struct stat& st) {
+    TVIDFileStamp s;
+    s.Valid = true;
+    s.Device = static_cast<uint64_t>(st.st_dev);
+    s.Inode = static_cast<uint64_t>(st.st_ino);
+    s.Size = static_cast<int64_t>(st.st_size);
+    s.ModifiedNs = static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+    return s;
+}
+
+} // namespace
+
+TVIDFileStamp StampOfFile(const std::string& fileName) {
+    struct stat st {};
+    return ::stat(fileName.c_str(), &st) == 0 ? StampOf(st) : TVIDFileStamp{};
+}
+
+TVIDFileStamp StampOfDescriptor(int fd) {
+    struct stat st {};
+    return ::fstat(fd, &st) == 0 ? StampOf(st) : TVIDFileStamp{};
+}
+
+void IgnoreFileSizeSignal() {
+    static std::once_flag once;
+    std::call_once(once, [] { std::signal(SIGXFSZ, SIG_IGN); });
 }
 
 bool FileExists(const std::string& fileName) {
@@ -114,18 +164,28 @@ std::string RandomSuffix() {
 
 TVIDSafeFileWriter::TVIDSafeFileWriter(const std::string& fileName)
     : FFileName(fileName), FTarget(ResolveTarget(fileName)) {
-    struct stat st {};
-    const bool exists = ::stat(FTarget.c_str(), &st) == 0;
-    if (exists && !S_ISREG(st.st_mode)) {
-        if (S_ISDIR(st.st_mode)) {
+    IgnoreFileSizeSignal();
+    FExisted = ::stat(FTarget.c_str(), &FTargetStat) == 0;
+    if (FExisted) {
+        // Never opened: a pipe would block and a device is not a file to replace.
+        if (S_ISDIR(FTargetStat.st_mode)) {
             ThrowCreateError(fileName, EISDIR);
         }
-        int fd = ::open(FTarget.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
-        if (fd < 0) {
-            ThrowCreateError(fileName, errno);
+        if (!S_ISREG(FTargetStat.st_mode)) {
+            throw EFCreateError(
+                FormatMessage("Cannot create file \"%s\". Not a regular file", {fileName}));
         }
-        FStream = std::make_unique<TVIDFileStream>(fd, FTarget);
-        return;
+        // Replacing by rename needs only the folder's permission; the file's own
+        // must hold too, or a read-only or foreign file would be taken over.
+        if (::faccessat(AT_FDCWD, FTarget.c_str(), W_OK, AT_EACCESS) != 0) {
+            throw EFOpenError(FormatMessage("Cannot save readonly file %s.", {fileName}));
+        }
+        if (FTargetStat.st_nlink > 1) {
+            throw EFCreateError(FormatMessage(
+                "Cannot save %s. The file has other names (hard links) that would keep "
+                "the old contents; save it under another name.",
+                {fileName}));
+        }
     }
     fs::path target(FTarget);
     fs::path dir = target.parent_path();
@@ -134,20 +194,14 @@ TVIDSafeFileWriter::TVIDSafeFileWriter(const std::string& fileName)
     int fd = -1;
     for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
         FTempName = prefix + RandomSuffix();
-        fd = ::open(FTempName.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        // Private until complete: others may watch the folder.
+        fd = ::open(FTempName.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
         if (fd < 0 && errno != EEXIST) {
             ThrowCreateError(fileName, errno);
         }
     }
     if (fd < 0) {
         ThrowCreateError(fileName, EEXIST);
-    }
-    if (exists) {
-        // The replacement keeps the owner and permissions of the file it replaces.
-        if (::fchown(fd, st.st_uid, st.st_gid) != 0) {
-            // Not permitted for other users' files; the mode still follows.
-        }
-        ::fchmod(fd, st.st_mode & 07777);
     }
     FStream = std::make_unique<TVIDFileStream>(fd, FTempName);
 }
@@ -159,18 +213,36 @@ TVIDSafeFileWriter::~TVIDSafeFileWriter() {
     }
 }
 
+namespace {
+
+mode_t CurrentUmask() {
+    // The only portable read of the mask sets it; put it straight back.
+    static std::mutex m;
+    std::lock_guard lock(m);
+    const mode_t mask = ::umask(022);
+    ::umask(mask);
+    return mask;
+}
+
+} // namespace
+
 void TVIDSafeFileWriter::Flush() {
-    if (!FTempName.empty()) {
-        FStream->Sync();
+    // The contents are complete: now the file may take its final owner and
+    // mode (the owner first, since a change of owner clears set-id bits).
+    const int fd = FStream->Handle();
+    if (FExisted) {
+        if (::fchown(fd, FTargetStat.st_uid, FTargetStat.st_gid) != 0) {
+            // Not permitted for other users' files; the mode still follows.
+        }
+        ::fchmod(fd, FTargetStat.st_mode & 07777);
+    } else {
+        ::fchmod(fd, 0666 & ~CurrentUmask());
     }
+    FStream->Sync();
     FStream->Close();
 }
 
 void TVIDSafeFileWriter::Replace() {
-    if (FTempName.empty()) {
-        FDone = true;
-        return;
-    }
     if (::rename(FTempName.c_str(), FTarget.c_str()) != 0) {
         ThrowCreateError(FFileName, errno);
     }

@@ -157,6 +157,38 @@ TEST(DiffList, StopsRecordingAtCapacity) {
         EXPECT_EQ(1, l.DiffLength(TDiffList::Capacity - 1));
         EXPECT_EQ(-1, l.DiffStart(TDiffList::Capacity));
         EXPECT_EQ(0, l.DiffLength(TDiffList::Capacity));
+        EXPECT_TRUE(l.Overflowed());
+    }
+}
+
+TEST(DiffList, OverflowIsKnownOnlyWhenSomethingWasLeftOut) {
+    // Runs every 16 bytes over a large input reach both scanning halves.
+    const size_t large = size_t{17} << 20;
+    struct Case {
+        size_t size, runs, step;
+        bool surplus, overflow;
+    };
+    for (Case c :
+         {Case{2 * 999999, 999999, 2, false, false}, Case{2 * 999999, 999999, 2, true, true},
+          Case{2 * 999998, 999998, 2, true, false}, Case{large, 999999, 16, false, false},
+          Case{large, 1000000, 16, false, true}, Case{large, 999999, 16, true, true}}) {
+        SCOPED_TRACE(std::to_string(c.size) + " bytes, " + std::to_string(c.runs) + " runs" +
+                     (c.surplus ? " and a surplus" : ""));
+        Bytes a(c.size, 0), b(c.size, 0);
+        for (size_t i = 0; i < c.runs; ++i) {
+            b[i * c.step] = 1;
+        }
+        if (c.surplus) {
+            b.push_back(9);
+        }
+        TDiffList l;
+        l.Build(a, b);
+        EXPECT_EQ(c.overflow, l.Overflowed());
+        EXPECT_EQ(std::min<int32_t>(TDiffList::Capacity,
+                                    static_cast<int32_t>(c.runs) + (c.surplus ? 1 : 0)),
+                  l.DiffCount());
+        l.Clear();
+        EXPECT_FALSE(l.Overflowed());
     }
 }
 
