@@ -297,10 +297,13 @@ public:
     LyingStream(std::vector<uint8_t> data, int64_t announced)
         : FData(std::move(data)), FAnnounced(announced) {}
     int64_t Read(void* buffer, int64_t count) override {
-        const int64_t n = std::min<int64_t>(count, static_cast<int64_t>(FData.size()) - FPosition);
-        std::memcpy(buffer, FData.data() + FPosition, static_cast<size_t>(std::max<int64_t>(n, 0)));
-        FPosition += std::max<int64_t>(n, 0);
-        return std::max<int64_t>(n, 0);
+        const int64_t n = std::clamp<int64_t>(static_cast<int64_t>(FData.size()) - FPosition, 0,
+                                              count);
+        if (n > 0) {
+            std::memcpy(buffer, FData.data() + FPosition, static_cast<size_t>(n));
+        }
+        FPosition += n;
+        return n;
     }
     void Write(const void*, int64_t) override {}
     int64_t GetSize() const override { return FAnnounced; }
