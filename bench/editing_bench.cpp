@@ -2,7 +2,7 @@
 // tail for an insertion or deletion near the start, so each such edit is timed
 // next to a bare memmove of the same bytes; the figure that matters is their
 // ratio. Recording an overwrite's undo step is checked for heap traffic.
-#include "vid_editor_core.h"
+#include "hexeditor/core/edit/vid_editor_core.h"
 
 #include <benchmark/benchmark.h>
 

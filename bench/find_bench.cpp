@@ -3,8 +3,8 @@
 // bytes on random data, and the repetitive worst case of a plain scan (all
 // 'a', the pattern a...ab). The plain restart scan runs once for comparison.
 // Each case runs at every vector level the processor has.
-#include "find_reference.h"
-#include "vid_editor_core.h"
+#include "hexeditor/core/edit/vid_editor_core.h"
+#include "tests/support/find_reference.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,6 +1,6 @@
 // Full repaints of a 1920 x 1080 editor view for a small and a huge document,
 // and the cost of typing one character into a large one.
-#include "vid_editor_ex.h"
+#include "hexeditor/vid_editor_ex.h"
 
 #include <QApplication>
 #include <QImage>

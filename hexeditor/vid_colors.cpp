@@ -1,6 +1,6 @@
-#include "vid_colors.h"
+#include "hexeditor/vid_colors.h"
 
-#include "vid_color_utils.h"
+#include "hexeditor/core/layout/vid_color_utils.h"
 
 namespace korvane {
 

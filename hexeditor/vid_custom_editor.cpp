@@ -1,11 +1,11 @@
-#include "vid_custom_editor.h"
+#include "hexeditor/vid_custom_editor.h"
 
-#include "vid_code_pages.h"
-#include "vid_color_utils.h"
-#include "vid_column_widths.h"
-#include "vid_errors.h"
-#include "vid_translation.h"
-#include "vid_unicode_mode.h"
+#include "hexeditor/core/bytes/vid_errors.h"
+#include "hexeditor/core/layout/vid_color_utils.h"
+#include "hexeditor/core/layout/vid_column_widths.h"
+#include "hexeditor/core/text/vid_code_pages.h"
+#include "hexeditor/core/text/vid_translation.h"
+#include "hexeditor/core/text/vid_unicode_mode.h"
 
 #include <QApplication>
 #include <QFocusEvent>

@@ -3,10 +3,10 @@
 // (offering each to OnDrawCell first), and serves as the core's view.
 #pragma once
 
-#include "input/vid_key_table.h"
-#include "vid_colors.h"
-#include "vid_editor_core.h"
-#include "vid_grid_base.h"
+#include "hexeditor/core/edit/vid_editor_core.h"
+#include "hexeditor/input/vid_key_table.h"
+#include "hexeditor/vid_colors.h"
+#include "platform/vid_grid_base.h"
 
 #include <QGlyphRun>
 #include <QImage>

@@ -1,7 +1,7 @@
 // The control's keyboard entry points: KeyDown runs the key table (a chain of
 // small handlers under input/), WMChar types a character.
-#include "input/vid_typing.h"
-#include "vid_custom_editor.h"
+#include "hexeditor/input/vid_typing.h"
+#include "hexeditor/vid_custom_editor.h"
 
 namespace korvane {
 

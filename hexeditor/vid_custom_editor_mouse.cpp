@@ -2,7 +2,7 @@
 // into the selection, pointer shapes, page-wise wheel scrolling, autoscroll
 // while selecting, the drag cell that marks where dropped data would land,
 // and showing the same place as another editor.
-#include "vid_custom_editor.h"
+#include "hexeditor/vid_custom_editor.h"
 
 #include <QVariant>
 

@@ -1,6 +1,6 @@
-#include "vid_editor_ex.h"
+#include "hexeditor/vid_editor_ex.h"
 
-#include "input/vid_key_chords.h"
+#include "hexeditor/input/vid_key_chords.h"
 
 #include <QContextMenuEvent>
 #include <QMenu>

@@ -4,8 +4,8 @@
 // offset popup menu and saving with backups.
 #pragma once
 
-#include "vid_custom_editor.h"
-#include "vid_editor_core_ex.h"
+#include "hexeditor/core/edit/vid_editor_core_ex.h"
+#include "hexeditor/vid_custom_editor.h"
 
 #include <QPointer>
 

@@ -1,4 +1,4 @@
-#include "vid_grid_base.h"
+#include "platform/vid_grid_base.h"
 
 #include <QMouseEvent>
 #include <QPaintEvent>

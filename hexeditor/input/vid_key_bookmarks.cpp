@@ -1,6 +1,6 @@
-#include "vid_key_bookmarks.h"
+#include "hexeditor/input/vid_key_bookmarks.h"
 
-#include "vid_editor_core.h"
+#include "hexeditor/core/edit/vid_editor_core.h"
 
 #include <array>
 

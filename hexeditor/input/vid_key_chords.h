@@ -2,7 +2,7 @@
 // redoes. The modifiers must match exactly.
 #pragma once
 
-#include "vid_key_chain.h"
+#include "hexeditor/input/vid_key_chain.h"
 
 namespace korvane {
 

@@ -1,7 +1,7 @@
-#include "vid_key_editing.h"
+#include "hexeditor/input/vid_key_editing.h"
 
-#include "vid_editor_core.h"
-#include "vid_key_navigation.h"
+#include "hexeditor/core/edit/vid_editor_core.h"
+#include "hexeditor/input/vid_key_navigation.h"
 
 namespace korvane {
 

@@ -1,7 +1,7 @@
 // Backspace and Delete: erasing units or the selection.
 #pragma once
 
-#include "vid_key_chain.h"
+#include "hexeditor/input/vid_key_chain.h"
 
 namespace korvane {
 

@@ -2,7 +2,7 @@
 // Shift starts extending the selection, Insert toggles insert mode.
 #pragma once
 
-#include "vid_key_chain.h"
+#include "hexeditor/input/vid_key_chain.h"
 
 namespace korvane {
 

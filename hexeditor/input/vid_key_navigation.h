@@ -2,7 +2,7 @@
 // through the core's cell move, so admission and Shift extension apply.
 #pragma once
 
-#include "vid_key_chain.h"
+#include "hexeditor/input/vid_key_chain.h"
 
 namespace korvane {
 

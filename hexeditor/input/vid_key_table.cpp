@@ -1,9 +1,9 @@
-#include "vid_key_table.h"
+#include "hexeditor/input/vid_key_table.h"
 
-#include "vid_key_bookmarks.h"
-#include "vid_key_editing.h"
-#include "vid_key_modes.h"
-#include "vid_key_navigation.h"
+#include "hexeditor/input/vid_key_bookmarks.h"
+#include "hexeditor/input/vid_key_editing.h"
+#include "hexeditor/input/vid_key_modes.h"
+#include "hexeditor/input/vid_key_navigation.h"
 
 namespace korvane {
 

@@ -1,7 +1,7 @@
 // The hex editor's key table as a chain of handlers.
 #pragma once
 
-#include "vid_key_chain.h"
+#include "hexeditor/input/vid_key_chain.h"
 
 namespace korvane {
 

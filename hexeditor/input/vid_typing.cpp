@@ -1,11 +1,11 @@
-#include "vid_typing.h"
+#include "hexeditor/input/vid_typing.h"
 
-#include "vid_code_pages.h"
-#include "vid_editor_core.h"
-#include "vid_hex_text.h"
-#include "vid_key_navigation.h"
-#include "vid_translation.h"
-#include "vid_unicode_mode.h"
+#include "hexeditor/core/edit/vid_editor_core.h"
+#include "hexeditor/core/text/vid_code_pages.h"
+#include "hexeditor/core/text/vid_hex_text.h"
+#include "hexeditor/core/text/vid_translation.h"
+#include "hexeditor/core/text/vid_unicode_mode.h"
+#include "hexeditor/input/vid_key_navigation.h"
 
 #include <algorithm>
 #include <optional>

@@ -2,7 +2,7 @@
 // character field, each written, inserted or appended as the mode says.
 #pragma once
 
-#include "vid_key_chain.h"
+#include "hexeditor/input/vid_key_chain.h"
 
 namespace korvane {
 

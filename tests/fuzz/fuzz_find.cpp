@@ -5,8 +5,8 @@
 //   flags: bit 0 ignore case, 1 text, 2 unicode, 3 big endian, 4 progress
 //   mode: translation = mode % 6, vector level = mode / 6 % 3
 //   from, until: signed 16-bit; until -32768 stands for INT32_MAX
-#include "../support/find_reference.h"
-#include "vid_editor_core.h"
+#include "hexeditor/core/edit/vid_editor_core.h"
+#include "tests/support/find_reference.h"
 
 #include <algorithm>
 #include <climits>

@@ -2,10 +2,10 @@
 // the editor's format as it was, an accepted one writes every offset as prefix,
 // the value div the divisor in the radix, and suffix; the offset column's
 // length, the ruler texts and the column widths stay consistent.
-#include "vid_column_widths.h"
-#include "vid_editor_core.h"
-#include "vid_errors.h"
-#include "vid_radix.h"
+#include "hexeditor/core/bytes/vid_errors.h"
+#include "hexeditor/core/edit/vid_editor_core.h"
+#include "hexeditor/core/layout/vid_column_widths.h"
+#include "hexeditor/core/text/vid_radix.h"
 
 #include <cctype>
 #include <cstddef>

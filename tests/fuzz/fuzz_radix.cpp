@@ -1,7 +1,7 @@
 // Text to number in any radix: no text may crash the parsers, and a number
 // that parses writes back to text that parses to the same number.
-#include "vid_errors.h"
-#include "vid_radix.h"
+#include "hexeditor/core/bytes/vid_errors.h"
+#include "hexeditor/core/text/vid_radix.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -11,8 +11,7 @@
 
 namespace {
 
-template <typename F>
-void Quietly(F&& f) {
+template <typename F> void Quietly(F&& f) {
     try {
         f();
     } catch (const std::exception&) {

@@ -1,8 +1,8 @@
 // Painting of the hex editor control, seen through a recording draw-cell
 // handler and a few pixels of grab() images.
-#include "editor_fixtures.h"
-#include "vid_custom_editor.h"
-#include "vid_errors.h"
+#include "hexeditor/core/bytes/vid_errors.h"
+#include "hexeditor/vid_custom_editor.h"
+#include "tests/support/editor_fixtures.h"
 
 #include <QtTest>
 

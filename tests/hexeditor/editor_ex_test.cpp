@@ -1,7 +1,7 @@
 // The extended control: paint batching, wheel zoom at its limits, double-click
 // selection, the offset popup menu and the undo and selection chords.
-#include "editor_fixtures.h"
-#include "vid_editor_ex.h"
+#include "hexeditor/vid_editor_ex.h"
+#include "tests/support/editor_fixtures.h"
 
 #include <QMenu>
 #include <QtTest>

@@ -1,7 +1,7 @@
 // The key table and typing of the hex editor control, driven through real key
 // events on a shown, focused editor.
-#include "input/vid_key_chords.h"
-#include "vid_custom_editor.h"
+#include "hexeditor/input/vid_key_chords.h"
+#include "hexeditor/vid_custom_editor.h"
 
 #include <QtTest>
 

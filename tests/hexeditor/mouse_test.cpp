@@ -1,8 +1,8 @@
 // Pointer handling of the hex editor control, driven by mouse and wheel
 // events on its viewport: clicks, drags, clicks into the selection, the
 // insert-mode correction, wheel pages, autoscroll, the drag cell and SyncView.
-#include "editor_fixtures.h"
-#include "vid_custom_editor.h"
+#include "hexeditor/vid_custom_editor.h"
+#include "tests/support/editor_fixtures.h"
 
 #include <QLineEdit>
 #include <QVBoxLayout>

@@ -4,7 +4,7 @@
 // The selecting timer works with the pointer position of the last mouse event
 // on the viewport (offscreen has no global pointer), so the tests place the
 // pointer with a mouse move and call the tick directly instead of waiting.
-#include "vid_grid_base.h"
+#include "platform/vid_grid_base.h"
 
 #include <QApplication>
 #include <QScrollBar>

@@ -1,8 +1,8 @@
 // Loading test bytes into a document and reading them back.
 #pragma once
 
-#include "vid_document.h"
-#include "vid_memory_stream.h"
+#include "hexeditor/core/bytes/vid_document.h"
+#include "hexeditor/core/bytes/vid_memory_stream.h"
 
 #include <cstdint>
 #include <vector>

@@ -3,7 +3,7 @@
 // after the start of the failed attempt. Slow on purpose; kept literal.
 #pragma once
 
-#include "vid_find.h"
+#include "hexeditor/core/edit/vid_find.h"
 
 #include <cstdint>
 #include <optional>

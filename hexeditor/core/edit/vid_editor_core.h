@@ -1,0 +1,303 @@
+// The hex editor's core: the document with its layout, cursor, selection,
+// bookmarks, undo storage and every editing primitive.
+//
+// The editor controls own one of these (they do not derive from it) and attach
+// themselves through TVIDViewHooks; everything here runs without a display.
+// Each editing operation first records undo (CreateUndo), then changes the
+// bytes through an Internal... primitive that records nothing (and that undo
+// and redo replay), then updates the change map, cursor and selection, and
+// reports the change.
+#pragma once
+
+#include "hexeditor/core/bytes/vid_document.h"
+#include "hexeditor/core/edit/vid_bookmarks.h"
+#include "hexeditor/core/edit/vid_find.h"
+#include "hexeditor/core/edit/vid_undo_storage.h"
+#include "hexeditor/core/layout/vid_geometry.h"
+#include "hexeditor/core/text/vid_offset_format.h"
+#include "hexeditor/core/text/vid_translation.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vid {
+
+class TVIDEditorCore : public TVIDDocument {
+public:
+    explicit TVIDEditorCore(TVIDViewHooks* hooks = nullptr);
+    ~TVIDEditorCore() override;
+
+    // --- layout ---
+    const TVIDGeometry& Geometry() const { return FGeo; }
+    int32_t BytesPerRow() const { return FGeo.BytesPerRow(); }
+    void SetBytesPerRow(int32_t value);
+    int32_t BytesPerColumn() const { return FGeo.BytesPerColumn(); }
+    void SetBytesPerColumn(int32_t value);
+    int32_t BytesPerUnit() const { return FGeo.BytesPerUnit(); }
+    void SetBytesPerUnit(int32_t value);
+    int32_t RulerBytesPerUnit() const { return FGeo.RulerBytesPerUnit(); }
+    void SetRulerBytesPerUnit(int32_t value);
+    int32_t BytesPerBlock() const { return FGeo.BytesPerBlock(); }
+    void SetBytesPerBlock(int32_t value);
+    bool UnicodeChars() const { return FGeo.UnicodeChars(); }
+    void SetUnicodeChars(bool value);
+    bool UnicodeBigEndian() const { return FGeo.UnicodeBigEndian(); }
+    void SetUnicodeBigEndian(bool value);
+    TVIDTranslationKind Translation() const { return FTranslation; }
+    void SetTranslation(TVIDTranslationKind value);
+    // Characters drawn as MaskChar instead of themselves; NUL masks nothing.
+    uint8_t MaskChar() const { return FMaskChar; }
+    void SetMaskChar(uint8_t value);
+    const TVIDCharSet& MaskedChars() const { return FMaskedChars; }
+    void SetMaskedChars(const TVIDCharSet& value);
+    int64_t RowCount() const { return FRowCount; }
+    int32_t ColCount() const { return FGeo.CalcColCount(); }
+
+    // --- offsets and ruler (vid_editor_offsets.cpp) ---
+    const std::string& OffsetFormat() const { return FOffsetFormat.Format; }
+    // Parses and applies a format; on error the previous one stays in force.
+    void SetOffsetFormat(const std::string& format);
+    void GenerateOffsetFormat(const std::string& format);
+    const TVIDOffsetFormat& OffsetFormatRecord() const { return FOffsetFormat; }
+    virtual std::string GetOffsetString(uint32_t position);
+    virtual std::string GetAnyOffsetString(uint32_t position);
+    // Replaces the built-in offset texts when assigned.
+    std::function<void(TVIDEditorCore& sender, int64_t number, std::string& offsetText)>
+        OnGetOffsetText;
+    // True while OnGetOffsetText is asked only to measure column 0.
+    bool OffsetWidthQuery() const { return FOffsetMeasuring; }
+    // Recomputes MinWidth (with offCalcWidth) and the length of column 0's text.
+    void SetOffsetDisplayWidth();
+    void UpdateGetOffsetText();
+    // Characters of column 0's text used for its width (the offset text + 1).
+    int32_t OffsetDisplayLength() const { return FOffsetDisplayLength; }
+    bool HexLowerCase() const { return FHexLowerCase; }
+    void SetHexLowerCase(bool value);
+    // "0123456789ABCDEF" or its lower case.
+    const char* HexDigits() const;
+    int32_t RulerNumberBase() const { return FRulerNumberBase; }
+    void SetRulerNumberBase(int32_t value);
+    bool ShowRuler = false;
+    const std::string& HexRulerText() const { return FHexRuler; }
+    const std::string& CharRulerText() const { return FCharRuler; }
+    void SetRulerString();
+
+    // --- find (vid_editor_find.cpp) ---
+    using TVIDFindEvent = std::function<void(
+        TVIDEditorCore& sender, const uint8_t* pattern, int32_t patLength, int32_t searchFrom,
+        int32_t searchUntil, bool ignoreCase, char wildcard, int32_t& foundPos)>;
+    TVIDFindEvent OnFind;
+    TVIDFindEvent OnWildcardFind;
+    bool FindProgress = false;
+    void SetFindProgress(bool value) { FindProgress = value; }
+    // The byte pattern of a search text in the current character mode; rebuilds
+    // the exact and case tables.
+    std::string PrepareFindReplaceData(std::string_view text, bool ignoreCase, bool isText);
+    int32_t Find(const uint8_t* pattern, int32_t patLength, int32_t searchFrom, int32_t searchUntil,
+                 bool ignoreCase);
+    int32_t FindWithWildcard(const uint8_t* pattern, int32_t patLength, int32_t searchFrom,
+                             int32_t searchUntil, bool ignoreCase, char wildcard);
+
+    // --- cell mapping ---
+    // Position of a cell; remembers the cell's field for GetInCharField.
+    int32_t GetPosAtCursor(int32_t col, int64_t row);
+    int32_t GetPositionAtCursor(int32_t col, int64_t row) const;
+    TVIDCell GetCursorAtPos(int32_t pos, bool inCharField) const {
+        return FGeo.CellAt(pos, inCharField);
+    }
+    int64_t GetRow(int32_t pos) const { return FGeo.GetRow(pos); }
+    int32_t GetOtherFieldCol(int32_t col);
+    int32_t GetOtherFieldColCheck(int32_t col) const { return FGeo.OtherFieldCol(col); }
+    bool GetIsCharFieldCol(int32_t col) const { return FGeo.GetIsCharFieldCol(col); }
+    bool GetInCharField();
+
+    // --- cursor ---
+    TVIDCell Cursor() const { return FCur; }
+    bool CaretInCharField() const { return FGeo.GetIsCharFieldCol(FCur.Col); }
+    // The grid's move of the current cell: admission, then selection extension.
+    void MoveCursor(int32_t col, int64_t row);
+    void MoveCursor(TVIDCell cell) { MoveCursor(cell.Col, cell.Row); }
+    // Whether a cell may become current; may move the cursor elsewhere instead.
+    bool CheckSelectCell(int32_t col, int64_t row);
+    bool Selecting() const { return FSelecting; }
+    void SetSelecting(bool value) { FSelecting = value; }
+
+    // --- modes ---
+    bool InsertModeFlag() const { return FInsertMode; }
+    bool GetInsertMode() const { return FInsertMode && IsInsertModePossible(); }
+    void SetInsertMode(bool value);
+    bool AllowInsertMode() const { return FAllowInsertMode; }
+    void SetAllowInsertMode(bool value);
+    bool ReadOnlyView = false;
+    bool IsInsertModePossible() const {
+        return !IsFileSizeFixed() && FAllowInsertMode && !ReadOnlyView;
+    }
+    void SetFixedFileSize(bool value);
+    bool SwapNibbles = false;
+
+    // --- selection ---
+    int32_t SelAnchor() const { return FSelAnchor; }
+    int32_t SelLower() const { return FSelStart; }
+    int32_t SelUpper() const { return FSelEnd; }
+    bool HasSelection() const { return FSelAnchor != -1; }
+    void SetSelection(int32_t anchor, int32_t start, int32_t end);
+    int32_t GetSelStart();
+    int32_t GetSelEnd();
+    int32_t GetSelCount() const { return FSelAnchor == -1 ? 0 : FSelEnd - FSelStart + 1; }
+    void SetSelStart(int32_t pos);
+    void SetSelEnd(int32_t pos);
+    void Select(int32_t fromCol, int64_t fromRow, int32_t toCol, int64_t toRow);
+    void NewSelection(int32_t anchor, int32_t otherEnd);
+    void ResetSelection(bool repaint);
+    void SelectAll();
+    void RedrawPos(int32_t from, int32_t to);
+    struct TCurSel {
+        int32_t Start, End; // End exclusive
+        int32_t Col;
+        int64_t Row;
+    };
+    TCurSel InternalGetCurSel();
+    void CheckUnit(int32_t& pos) const;
+    void CheckSelectUnit(int32_t& a, int32_t& b) const;
+    int32_t GetCursorPos() const;
+    int GetCurrentValue() const;
+    void SetInCharField(bool value);
+    int32_t Seek(int32_t offset, int origin);
+    void SeekToEOF();
+    // The last position the cursor may take: size in insert mode, else size - 1.
+    int32_t LastCursorPosition() const;
+
+    // --- change map ---
+    bool HasChanged(int32_t pos) const;
+    void SetChanged(int32_t pos, bool value);
+
+    // --- editing primitives ---
+    void IntChangeByte(uint8_t oldValue, uint8_t newValue, int32_t pos, int32_t col, int64_t row,
+                       std::string_view desc = {});
+    void IntChangeWideChar(uint16_t oldValue, uint16_t newValue, int32_t pos, int32_t col,
+                           int64_t row, std::string_view desc = {});
+    void InsertBuffer(const uint8_t* buffer, int32_t size, int32_t pos, std::string_view desc = {},
+                      bool moveCursor = true);
+    void AppendBuffer(const uint8_t* buffer, int32_t size, std::string_view desc = {},
+                      bool moveCursor = true);
+    void ReplaceSelection(const uint8_t* buffer, int32_t size, std::string_view desc = {},
+                          bool moveCursor = true);
+    int32_t Replace(const uint8_t* buffer, int32_t pos, int32_t oldCount, int32_t newCount,
+                    std::string_view desc = {}, bool moveCursor = true);
+    void DeleteSelection(std::string_view desc = {});
+    void InternalErase(bool keyWasBackspace, std::string_view desc = {});
+    bool InsertNibble(int32_t pos, bool highNibble, std::string_view desc = {});
+    bool DeleteNibble(int32_t pos, bool highNibble, std::string_view desc = {});
+    void ConvertRange(int32_t from, int32_t to, TVIDTranslationKind transFrom,
+                      TVIDTranslationKind transTo, std::string_view desc = {});
+    // Resizing records undo; new bytes take FillByte.
+    void SetDataSize(int32_t newSize) override;
+    // A copy of up to count bytes from pos; count receives what was copied.
+    std::vector<uint8_t> BufferFromFile(int32_t pos, int32_t& count) const;
+
+    // --- whole document and selection as text ---
+    std::string GetAsText() const;
+    void SetAsText(std::string_view text);
+    std::string GetAsHex() const;
+    void SetAsHex(std::string_view hex);
+    std::string GetSelectionAsText() const;
+    void SetSelectionAsText(std::string_view text);
+    std::string GetSelectionAsHex() const;
+    void SetSelectionAsHex(std::string_view hex);
+
+    // --- internal byte changes, replayed by undo and redo ---
+    void InternalInsertBuffer(const uint8_t* buffer, int32_t size, int32_t pos);
+    void InternalAppendBuffer(const uint8_t* buffer, int32_t size);
+    void InternalDelete(int32_t start, int32_t end, int32_t col, int64_t row);
+    bool InternalInsertNibble(int32_t pos, bool highNibble);
+    bool InternalDeleteNibble(int32_t pos, bool highNibble);
+    void InternalConvertRange(int32_t from, int32_t to, TVIDTranslationKind transFrom,
+                              TVIDTranslationKind transTo);
+    void MoveFileMem(int32_t from, int32_t to, int32_t count) { Data().Move(from, to, count); }
+
+    // --- undo ---
+    TVIDUndoStorage& UndoStorage() { return *FUndo; }
+    const TVIDUndoStorage& UndoStorage() const { return *FUndo; }
+    int32_t MaxUndo() const { return FUndo->MaxUndo; }
+    void SetMaxUndo(int32_t value) { FUndo->MaxUndo = value; }
+    void Undo() { FUndo->Undo(); }
+    bool Redo() { return FUndo->Redo(); }
+    bool GetCanUndo() const { return FUndo->CanUndo(); }
+    bool GetCanRedo() const { return FUndo->CanRedo(); }
+    virtual int32_t UndoBeginUpdate() { return FUndo->BeginUpdate(); }
+    virtual int32_t UndoEndUpdate() { return FUndo->EndUpdate(); }
+    std::string GetUndoDescription() const;
+    void ResetUndo() { FUndo->Reset(true); }
+    void CombineUndo(int32_t count, std::string_view desc);
+    void AddSelectionUndo(int32_t pos, int32_t count);
+    // The undo gate: whether an edit of this kind may be recorded.
+    virtual bool CanCreateUndo(TVIDUndoFlag kind, int32_t count, int32_t replCount);
+    // Gate and record; raises "Cannot update undo storage" when refused.
+    void CreateUndo(TVIDUndoFlag kind, int32_t pos, int32_t count, int32_t replCount,
+                    std::string_view desc);
+
+    // --- bookmarks ---
+    TVIDBookmark GetBookmark(int32_t index) const;
+    void SetBookmark(int32_t index, const TVIDBookmark& bookmark) {
+        SetBookmarkVals(index, bookmark.Position, bookmark.InCharField);
+    }
+    void SetBookmarkVals(int32_t index, int32_t position, bool inCharField);
+    bool GotoBookmark(int32_t index);
+    void AdjustBookmarks(int32_t from, int32_t offset);
+    const TVIDBookmarks& Bookmarks() const { return FBookmarks; }
+    void SetAllBookmarks(const TVIDBookmarks& bookmarks) { FBookmarks = bookmarks; }
+    std::function<void()> OnBookmarkChanged;
+    virtual void BookmarkChanged();
+
+protected:
+    void CalcSizes() override;
+    void ResetCursor() override;
+    void ResetUndoStorage() override { FUndo->Reset(true); }
+    int32_t UndoUpdateCount() const override { return FUndo->UpdateCount(); }
+
+private:
+    friend class TVIDUndoStorage;
+
+    // Stores the settings an undo record carries, without the checks of the
+    // setters: they held together when the record was made.
+    void RestoreSettings(TVIDTranslationKind translation, bool unicode, bool bigEndian,
+                         int32_t bytesPerUnit);
+    // Layout changes reach the offset divisor and the ruler texts.
+    void LayoutChanged();
+    void UpdateOffsetDivisor();
+    void SetCursorCell(TVIDCell cell);
+    void ExtendSelection(TVIDCell target);
+    void InvalidateCursorCells(TVIDCell cell);
+    void CheckGrowth(int64_t added) const;
+    int32_t CursorPosition() const; // unclamped
+
+    TVIDGeometry FGeo;
+    TVIDTranslationKind FTranslation = TVIDTranslationKind::tkAsIs;
+    uint8_t FMaskChar = kDefaultMaskChar;
+    TVIDCharSet FMaskedChars = kDefaultMaskedChars;
+    int64_t FRowCount = 3;
+    TVIDCell FCur;
+    bool FFieldFlag = false; // field of the last cell mapped by GetPosAtCursor
+    bool FInAdmission = false;
+    bool FInsertMode = false;
+    bool FAllowInsertMode = true;
+    int32_t FSelAnchor = -1, FSelStart = -1, FSelEnd = -1;
+    int32_t FExtendAnchor = -1;
+    bool FSelecting = false;
+    TVIDBookmarks FBookmarks;
+    TVIDOffsetFormat FOffsetFormat;
+    bool FOffsetInHandler = false;
+    bool FOffsetMeasuring = false;
+    int32_t FOffsetDisplayLength = 0;
+    bool FHexLowerCase = false;
+    int32_t FRulerNumberBase = 16;
+    std::string FHexRuler;
+    std::string FCharRuler;
+    TVIDFindTables FFindTables{};
+    std::unique_ptr<TVIDUndoStorage> FUndo;
+};
+
+} // namespace vid
