@@ -8,9 +8,14 @@
 
 namespace vid {
 
+// The first hexadecimal digit column and the first data row: columns 0 and 1
+// hold the offsets and a spacer, rows 0 and 1 the ruler and a spacer.
+inline constexpr int32_t kFirstDataCol = 2;
+inline constexpr int64_t kFirstDataRow = 2;
+
 struct TVIDCell {
-    int32_t Col = 2;
-    int64_t Row = 2;
+    int32_t Col = kFirstDataCol;
+    int64_t Row = kFirstDataRow;
     bool operator==(const TVIDCell&) const = default;
 };
 
