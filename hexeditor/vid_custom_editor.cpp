@@ -250,25 +250,6 @@ bool TCustomVIDarOdurir::focusNextPrevChild(bool next) {
     return WantTabs ? false : TVIDGridBase::focusNextPrevChild(next);
 }
 
-void TCustomVIDarOdurir::keyPressEvent(QKeyEvent* event) {
-    const bool used = KeyDown(event->key(), event->modifiers());
-    const QString text = event->text();
-    // Ctrl and Alt combinations are commands, never typed text.
-    if (!used && !text.isEmpty() &&
-        !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
-        for (QChar ch : text) {
-            WMChar(ch.unicode());
-        }
-        event->accept();
-        return;
-    }
-    if (used) {
-        event->accept();
-    } else {
-        TVIDGridBase::keyPressEvent(event);
-    }
-}
-
 // ---------------------------------------------------------------- view hooks
 
 void TCustomVIDarOdurir::InvalidateAll() {

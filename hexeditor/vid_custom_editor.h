@@ -112,6 +112,8 @@ public:
     virtual bool KeyDown(int key, Qt::KeyboardModifiers modifiers);
     // Types one character into the current field.
     virtual void WMChar(char16_t ch);
+    // The digit on the physical key of the press being handled, or -1.
+    int PhysicalKeyDigit() const { return FPhysicalDigit; }
     std::function<void(int& key, Qt::KeyboardModifiers modifiers)> OnKeyDown;
     std::function<void(char16_t& ch)> OnKeyPress;
     std::function<void()> OnInvalidKey;
@@ -265,6 +267,7 @@ private:
     int FPendingSelectionChanges = 0;
     TGridCoord FDragCell;
     TVIDKeyChain FKeyChain = MakeEditorKeyTable();
+    int FPhysicalDigit = -1;
 };
 
 } // namespace korvane

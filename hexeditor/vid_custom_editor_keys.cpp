@@ -1,7 +1,9 @@
-// The control's keyboard entry points: KeyDown runs the key table (a chain of
-// small handlers under input/), WMChar types a character.
+// The control's keyboard entry points: a key press runs the key table (a chain
+// of small handlers under input/) through KeyDown, then types its text.
 #include "hexeditor/input/vid_typing.h"
 #include "hexeditor/vid_custom_editor.h"
+
+#include <QKeyEvent>
 
 namespace korvane {
 
@@ -17,6 +19,7 @@ public:
     int32_t VisibleRowCount() const override { return FControl.VisibleRowCount(); }
     int64_t RowCount() const override { return FControl.RowCount(); }
     bool WantTabs() const override { return FControl.WantTabs; }
+    int PhysicalDigit() const override { return FControl.PhysicalKeyDigit(); }
     void WrongKey() override { FControl.WrongKey(); }
 
 private:
@@ -36,6 +39,29 @@ bool TCustomVIDarOdurir::KeyDown(int key, Qt::KeyboardModifiers modifiers) {
     }
     TControlKeyContext ctx(*this);
     return FKeyChain.Handle(ctx, key, m);
+}
+
+void TCustomVIDarOdurir::keyPressEvent(QKeyEvent* event) {
+    // The physical key's digit counts for this press only; KeyDown called
+    // directly knows no physical key.
+    FPhysicalDigit = DigitOfScanCode(event->nativeScanCode());
+    const bool used = KeyDown(event->key(), event->modifiers());
+    FPhysicalDigit = -1;
+    const QString text = event->text();
+    // Ctrl and Alt combinations are commands, never typed text.
+    if (!used && !text.isEmpty() &&
+        !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+        for (QChar ch : text) {
+            WMChar(ch.unicode());
+        }
+        event->accept();
+        return;
+    }
+    if (used) {
+        event->accept();
+    } else {
+        TVIDGridBase::keyPressEvent(event);
+    }
 }
 
 void TCustomVIDarOdurir::WMChar(char16_t ch) {

@@ -26,7 +26,10 @@ int BookmarkDigit(int key, bool shift) {
 
 bool TVIDKeyBookmarks::Handle(TVIDKeyContext& ctx, int key, Qt::KeyboardModifiers modifiers) {
     const bool shift = modifiers.testFlag(Qt::ShiftModifier);
-    const int digit = HasCtrl(modifiers) ? BookmarkDigit(key, shift) : -1;
+    if (!HasCtrl(modifiers)) {
+        return false;
+    }
+    const int digit = ctx.PhysicalDigit() >= 0 ? ctx.PhysicalDigit() : BookmarkDigit(key, shift);
     if (digit < 0) {
         return false;
     }

@@ -29,4 +29,12 @@ Qt::KeyboardModifiers KeyTableModifiers(int key, Qt::KeyboardModifiers modifiers
     }
 }
 
+int DigitOfScanCode(quint32 nativeScanCode) {
+    constexpr quint32 kKeyOne = 10, kKeyZero = 19;
+    if (nativeScanCode < kKeyOne || nativeScanCode > kKeyZero) {
+        return -1;
+    }
+    return nativeScanCode == kKeyZero ? 0 : static_cast<int>(nativeScanCode - kKeyOne + 1);
+}
+
 } // namespace korvane

@@ -26,6 +26,9 @@ public:
     virtual int32_t VisibleRowCount() const = 0;
     virtual int64_t RowCount() const = 0;
     virtual bool WantTabs() const = 0;
+    // The digit printed on the physical key being handled (the digit row), or
+    // -1: the same on every keyboard layout, unlike the key code.
+    virtual int PhysicalDigit() const = 0;
     // A typed character was refused.
     virtual void WrongKey() = 0;
 
@@ -55,6 +58,10 @@ private:
 // key's own modifier included when the key is a modifier key (the platform
 // may report the state from before the press).
 Qt::KeyboardModifiers KeyTableModifiers(int key, Qt::KeyboardModifiers modifiers);
+
+// The digit-row key of a native scan code (XKB key codes, as X11 and Wayland
+// report them: evdev codes + 8, "1" to "9" then "0"), or -1.
+int DigitOfScanCode(quint32 nativeScanCode);
 
 inline bool HasCtrl(Qt::KeyboardModifiers m) {
     return m.testFlag(Qt::ControlModifier);

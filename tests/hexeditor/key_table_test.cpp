@@ -506,6 +506,47 @@ private slots:
         CHECK_CURSOR(*e, (Place{0, Ch}));
     }
 
+    void bookmarksOnAnyKeyboardLayout() {
+        // Key presses as X11 and Wayland deliver them: the layout's key code
+        // and text, and the physical key's code (digit row "1" is 10, "0" is 19).
+        struct Case {
+            const char* what;
+            int key;
+            Qt::KeyboardModifiers mods;
+            quint32 scanCode;
+            QString text;
+            int setDigit, gotoDigit; // -1: none
+        };
+        const Case cases[] = {
+            {"German Ctrl+Shift+2 gives \"", Qt::Key_QuoteDbl, kCtrlShift, 11, "\"", 2, -1},
+            {"French Ctrl+3 key unshifted gives \"", Qt::Key_QuoteDbl, kCtrl, 12, "\"", -1, 3},
+            {"French Ctrl+0 key unshifted gives a grave", Qt::Key_Agrave, kCtrl, 19, "à", -1, 0},
+            {"US Ctrl+Shift+3 gives #", Qt::Key_NumberSign, kCtrlShift, 12, "#", 3, -1},
+            {"German Ctrl+Shift+sharp s is no digit", Qt::Key_Question, kCtrlShift, 20, "?", -1,
+             -1},
+        };
+        for (const Case& c : cases) {
+            auto e = MakeEditor(k40, kOverwrite, {5, Lo});
+            QVERIFY(e);
+            for (int d = 0; d < 10; ++d) {
+                e->Core().SetBookmarkVals(d, 20 + d, false);
+            }
+            if (c.setDigit >= 0) {
+                e->Core().SetBookmarkVals(c.setDigit, -1, false);
+            }
+            const QByteArray before = Data(*e);
+            QKeyEvent press(QEvent::KeyPress, c.key, c.mods, c.scanCode, 0, 0, c.text);
+            QApplication::sendEvent(e.get(), &press);
+            for (int d = 0; d < 10; ++d) {
+                const int expected = d == c.setDigit ? 5 : 20 + d;
+                QVERIFY2(e->Core().GetBookmark(d).Position == expected, c.what);
+            }
+            const int at = c.gotoDigit >= 0 ? 20 + c.gotoDigit : 5;
+            QVERIFY2(e->Core().GetCursorPos() == at, c.what);
+            QVERIFY2(Data(*e) == before, "a command key types nothing");
+        }
+    }
+
     void handlersMayChangeKeysAndCharacters() {
         auto e = MakeEditor(k5, kOverwrite, {2, Hi});
         QVERIFY(e);
