@@ -233,9 +233,7 @@ void TCustomVIDarOdurir::CurrentCellChanged() {
 void TCustomVIDarOdurir::TopLeftChanged() {
     TVIDGridBase::TopLeftChanged();
     CheckSetCaret();
-    if (OnTopLeftChanged) {
-        OnTopLeftChanged();
-    }
+    emit topLeftChanged();
 }
 
 void TCustomVIDarOdurir::resizeEvent(QResizeEvent* event) {
@@ -315,9 +313,6 @@ void TCustomVIDarOdurir::SelectionChanged() {
                 }
                 const auto reset = qScopeGuard([this] { FPendingSelectionChanges = 0; });
                 emit selectionChanged();
-                if (OnSelectionChanged) {
-                    OnSelectionChanged();
-                }
             },
             Qt::QueuedConnection);
     }

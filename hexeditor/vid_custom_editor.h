@@ -6,6 +6,7 @@
 #include "hexeditor/core/edit/vid_editor_core.h"
 #include "hexeditor/input/vid_key_table.h"
 #include "hexeditor/vid_colors.h"
+#include "hexeditor/vid_view_place.h"
 #include "platform/vid_grid_base.h"
 
 #include <QGlyphRun>
@@ -116,12 +117,7 @@ public:
     int PhysicalKeyDigit() const { return FPhysicalDigit; }
     std::function<void(int& key, Qt::KeyboardModifiers modifiers)> OnKeyDown;
     std::function<void(char16_t& ch)> OnKeyPress;
-    std::function<void()> OnInvalidKey;
-    void WrongKey() {
-        if (OnInvalidKey) {
-            OnInvalidKey();
-        }
-    }
+    void WrongKey() { emit invalidKey(); }
 
     // --- mouse (vid_custom_editor_mouse.cpp) ---
     // The cell under a point with the insert-mode correction; may move the point.
@@ -134,10 +130,10 @@ public:
     int32_t DropPosition() const;
     bool DragCellShown() const { return FDragCellShown; }
     TGridCoord DragCell() const { return FDragCell; }
-    // Shows the same place as another editor, shifted by offset bytes.
-    void SyncView(TCustomVIDarOdurir& other, int32_t offset);
-    std::function<void(Qt::MouseButton, Qt::KeyboardModifiers, int, int)> OnMouseDown;
-    std::function<void()> OnTopLeftChanged;
+    // Where this view is, and showing another view's place shifted by offset
+    // bytes (a pair of panes keeps them in step through these).
+    TVIDViewPlace Place() const;
+    void ShowPlace(const TVIDViewPlace& place, int32_t offset);
 
     // Measured character width and row height of the font.
     int32_t CharWidth() const { return FCharWidth; }
@@ -161,8 +157,6 @@ public:
     int32_t VisibleRowCount() const override { return TVIDGridBase::VisibleRowCount(); }
     int64_t TopRow() const override { return TVIDGridBase::TopRow(); }
 
-    // Selection changes of one event-loop turn reach this once.
-    std::function<void()> OnSelectionChanged;
     // Whether the editor can take the focus now.
     bool CanFocus() const;
     // The busy pointer for long operations; calls nest.
@@ -170,7 +164,14 @@ public:
     void OldCursor() { EndBusy(); }
 
 signals:
+    // Selection changes of one event-loop turn come as one signal.
     void selectionChanged();
+    // The visible part scrolled.
+    void topLeftChanged();
+    // A press on the focused control (the application's own pointer handling).
+    void mouseDown(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, int x, int y);
+    // A key or typed character was refused.
+    void invalidKey();
 
 protected:
     // The key table KeyDown runs; the extended control appends its handlers.

@@ -107,8 +107,8 @@ void TCustomVIDarOdurir::MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers
     }
     if (passed) {
         TVIDGridBase::MouseDown(button, modifiers, x, y);
-        if (OnMouseDown && hasFocus()) {
-            OnMouseDown(button, modifiers, x, y);
+        if (hasFocus()) {
+            emit mouseDown(button, modifiers, x, y);
         }
     }
     if (window()->focusWidget() == this && !window()->isActiveWindow()) {
@@ -126,8 +126,8 @@ void TCustomVIDarOdurir::MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers
             FPendingClick = true;
         }
     }
-    if (!passed && OnMouseDown && hasFocus()) {
-        OnMouseDown(button, modifiers, x, y);
+    if (!passed && hasFocus()) {
+        emit mouseDown(button, modifiers, x, y);
     }
 }
 
@@ -275,43 +275,56 @@ int32_t TCustomVIDarOdurir::DropPosition() const {
     return p;
 }
 
-// ---------------------------------------------------------------- two views in step
+// ---------------------------------------------------------------- place
 
-void TCustomVIDarOdurir::SyncView(TCustomVIDarOdurir& other, int32_t offset) {
+TVIDViewPlace TCustomVIDarOdurir::Place() const {
+    const vid::TVIDEditorCore& core = *FCore;
+    TVIDViewPlace p;
+    p.Col = Col();
+    p.Row = Row();
+    p.LeftCol = LeftCol();
+    p.TopRow = TopRow();
+    p.CursorShown = Col() >= LeftCol() && Col() < LeftCol() + VisibleColCount() &&
+                    Row() >= TopRow() && Row() < TopRow() + VisibleRowCount();
+    p.InCharField = core.CaretInCharField();
+    p.CursorPos = core.GetPositionAtCursor(Col(), Row());
+    p.TopLeftPos = core.GetPositionAtCursor(LeftCol(), TopRow());
+    p.HasSelection = core.HasSelection();
+    p.SelLower = core.SelLower();
+    p.SelUpper = core.SelUpper();
+    p.BytesPerRow = core.BytesPerRow();
+    p.BytesPerColumn = core.BytesPerColumn();
+    p.BytesPerUnit = core.BytesPerUnit();
+    p.DataSize = core.GetDataSize();
+    return p;
+}
+
+void TCustomVIDarOdurir::ShowPlace(const TVIDViewPlace& other, int32_t offset) {
     vid::TVIDEditorCore& core = *FCore;
-    const vid::TVIDEditorCore& theirs = other.Core();
     const int32_t size = core.GetDataSize();
     const auto shifted = [&](int32_t pos) {
         return static_cast<int32_t>(
             std::clamp<int64_t>(int64_t{pos} + offset, 0, std::max(0, size - 1)));
     };
-    const bool otherInChar = theirs.CaretInCharField();
     // A plain move: no extension of a selection this editor may be making.
     core.SetSelecting(false);
-    if (offset == 0 && core.BytesPerRow() == theirs.BytesPerRow() &&
-        core.BytesPerColumn() == theirs.BytesPerColumn() &&
-        core.BytesPerUnit() == theirs.BytesPerUnit() && size == theirs.GetDataSize()) {
+    if (offset == 0 && core.BytesPerRow() == other.BytesPerRow &&
+        core.BytesPerColumn() == other.BytesPerColumn &&
+        core.BytesPerUnit() == other.BytesPerUnit && size == other.DataSize) {
         // Moving the cursor scrolls it into view; the view is copied after.
-        core.MoveCursor(other.Col(), other.Row());
-        SetTopRow(other.TopRow());
-        SetLeftCol(other.LeftCol());
+        core.MoveCursor(other.Col, other.Row);
+        SetTopRow(other.TopRow);
+        SetLeftCol(other.LeftCol);
+    } else if (other.CursorShown) {
+        core.MoveCursor(core.GetCursorAtPos(shifted(other.CursorPos), other.InCharField));
     } else {
-        const bool cursorShown = other.Col() >= other.LeftCol() &&
-                                 other.Col() < other.LeftCol() + other.VisibleColCount() &&
-                                 other.Row() >= other.TopRow() &&
-                                 other.Row() < other.TopRow() + other.VisibleRowCount();
-        if (cursorShown) {
-            core.MoveCursor(core.GetCursorAtPos(
-                shifted(theirs.GetPositionAtCursor(other.Col(), other.Row())), otherInChar));
-        } else {
-            const vid::TVIDCell topLeft = core.GetCursorAtPos(
-                shifted(theirs.GetPositionAtCursor(other.LeftCol(), other.TopRow())), otherInChar);
-            SetTopRow(topLeft.Row);
-            SetLeftCol(topLeft.Col);
-        }
+        const vid::TVIDCell topLeft =
+            core.GetCursorAtPos(shifted(other.TopLeftPos), other.InCharField);
+        SetTopRow(topLeft.Row);
+        SetLeftCol(topLeft.Col);
     }
-    if (theirs.HasSelection() && size > 0) {
-        core.NewSelection(shifted(theirs.SelLower()), shifted(theirs.SelUpper()));
+    if (other.HasSelection && size > 0) {
+        core.NewSelection(shifted(other.SelLower), shifted(other.SelUpper));
     } else if (core.HasSelection()) {
         core.ResetSelection(true);
         SelectionChanged();

@@ -179,7 +179,7 @@ private slots:
         Load(e, std::vector<uint8_t>(64, 0));
         QApplication::processEvents();
         int calls = 0;
-        e.OnSelectionChanged = [&calls] { ++calls; };
+        QObject::connect(&e, &TCustomVIDarOdurir::selectionChanged, [&calls] { ++calls; });
         e.Core().NewSelection(1, 5);
         e.Core().NewSelection(1, 9);
         e.Core().Seek(20, 0);

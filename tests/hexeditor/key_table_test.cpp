@@ -337,7 +337,7 @@ private slots:
         auto e = MakeEditor(c.data, c.setup, c.at);
         QVERIFY(e);
         int wrong = 0;
-        e->OnInvalidKey = [&wrong] { ++wrong; };
+        QObject::connect(e.get(), &TCustomVIDarOdurir::invalidKey, [&wrong] { ++wrong; });
         Press(*e, c.before);
         Type(*e, QString::fromUtf16(c.typed));
         QCOMPARE(Data(*e), QByteArray(c.want));
@@ -360,7 +360,7 @@ private slots:
             e->Core().SetMaskedChars(masked);
         }
         int wrong = 0;
-        e->OnInvalidKey = [&wrong] { ++wrong; };
+        QObject::connect(e.get(), &TCustomVIDarOdurir::invalidKey, [&wrong] { ++wrong; });
         Type(*e, QString::fromUtf16(c.typed));
         QCOMPARE(wrong, c.wrongKeys);
         QCOMPARE(Data(*e), QByteArray("41 42"));

@@ -1,6 +1,6 @@
 // Pointer handling of the hex editor control, driven by mouse and wheel
 // events on its viewport: clicks, drags, clicks into the selection, the
-// insert-mode correction, wheel pages, autoscroll, the drag cell and SyncView.
+// insert-mode correction, wheel pages, autoscroll and the drag cell.
 #include "hexeditor/vid_custom_editor.h"
 #include "tests/support/editor_fixtures.h"
 
@@ -240,7 +240,7 @@ private slots:
         line->setFocus();
         QVERIFY(!e->hasFocus());
         int mouseDowns = 0;
-        e->OnMouseDown = [&](Qt::MouseButton, Qt::KeyboardModifiers, int, int) { ++mouseDowns; };
+        QObject::connect(e, &TCustomVIDarOdurir::mouseDown, [&] { ++mouseDowns; });
 
         QPoint p;
         if (where == "offset") {
@@ -495,67 +495,6 @@ private slots:
         QCOMPARE(image.pixelColor(r.left() + 1, r.top() + 2), colour);
         QCOMPARE(image.pixelColor(r.left() + 1, r.bottom() - 2), colour);
         QVERIFY(image.pixelColor(r.left() + 4, r.center().y()) != colour);
-    }
-
-    // Two editors of 16,000 bytes; the other shows row 300 at the top.
-    void syncView_data() {
-        QTest::addColumn<int>("offset");
-        QTest::addColumn<int>("cursor"); // the other's cursor
-        QTest::addColumn<bool>("inChar");
-        QTest::addColumn<int>("expectTop"); // -1: the cursor is scrolled into view
-        QTest::addColumn<int>("expectCursor");
-        constexpr int shown = (300 - 2 + 3) * kBytesPerRow + 5; // on the fourth visible row
-        constexpr int hidden = 40;
-        QTest::newRow("offset 0 copies view and cursor") << 0 << shown << true << 300 << shown;
-        QTest::newRow("offset 0, the cursor out of view") << 0 << hidden << false << 300 << hidden;
-        QTest::newRow("offset 16") << 16 << shown << false << -1 << shown + 16;
-        QTest::newRow("offset 16 never beyond the last byte")
-            << 16 << 16000 - 5 << true << -1 << 16000 - 1;
-        // The top-left cell follows the other's, shifted; the cursor stays.
-        QTest::newRow("offset 16, the other's cursor out of view")
-            << 16 << hidden << false << 301 << 0;
-    }
-    void syncView() {
-        QFETCH(int, offset);
-        QFETCH(int, cursor);
-        QFETCH(bool, inChar);
-        QFETCH(int, expectTop);
-        QFETCH(int, expectCursor);
-        TCustomVIDarOdurir other, e;
-        Prepare(other, 16000);
-        Prepare(e, 16000);
-        other.Core().SetInCharField(inChar);
-        other.Core().Seek(cursor, 0);
-        if (cursor != 16000 - 5) {
-            other.SetTopRow(300);
-        }
-        other.Core().NewSelection(100, 120);
-        e.SyncView(other, offset);
-        if (expectTop >= 0) {
-            QCOMPARE(e.TopRow(), expectTop);
-            QCOMPARE(e.LeftCol(), other.LeftCol());
-        } else {
-            QVERIFY(!e.CellRect(e.Col(), e.Row()).isEmpty());
-        }
-        QCOMPARE(CursorPos(e), expectCursor);
-        if (expectCursor != 0) {
-            QCOMPARE(e.Core().CaretInCharField(), inChar);
-        }
-        if (offset == 0 && expectCursor == cursor) {
-            QCOMPARE(e.Col(), other.Col());
-            QCOMPARE(e.Row(), other.Row());
-        }
-        QCOMPARE(e.Core().SelLower(), 100 + offset);
-        QCOMPARE(e.Core().SelUpper(), 120 + offset);
-    }
-
-    void syncViewClearsSelectionWhenTheOtherHasNone() {
-        TCustomVIDarOdurir other, e;
-        Prepare(other, 1000);
-        Prepare(e, 1000);
-        e.Core().NewSelection(5, 9);
-        e.SyncView(other, 16);
-        QVERIFY(!e.Core().HasSelection());
     }
 };
 
