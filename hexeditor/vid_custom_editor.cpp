@@ -226,6 +226,12 @@ void TCustomVIDarOdurir::TopLeftChanged() {
     }
 }
 
+void TCustomVIDarOdurir::LayoutChanged() {
+    // A new font, column width or offset width moves the cursor cell under a
+    // caret that would otherwise stay where the cell was.
+    CheckSetCaret();
+}
+
 void TCustomVIDarOdurir::resizeEvent(QResizeEvent* event) {
     TVIDGridBase::resizeEvent(event);
     // Re-placed once the resize has been handled.

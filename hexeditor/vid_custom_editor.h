@@ -173,6 +173,7 @@ protected:
     void ClearPendingClick() { FPendingClick = false; }
     bool SelectCell(int32_t col, int64_t row) override;
     void TopLeftChanged() override;
+    void LayoutChanged() override;
     void CurrentCellChanged() override;
     void MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, int x, int y) override;
     void MouseMove(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers, int x,

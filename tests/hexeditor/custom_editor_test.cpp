@@ -174,6 +174,38 @@ private slots:
         }
     }
 
+    void caretFollowsItsCellWhenTheLayoutChanges() {
+        // Neither the cursor nor the viewport moves; the cell does.
+        struct Case {
+            const char* what;
+            int32_t size;
+            std::function<void(TCustomVIDarOdurir&)> change;
+        };
+        const Case cases[] = {
+            {"larger font", 40,
+             [](TCustomVIDarOdurir& e) {
+                 QFont f = e.font();
+                 f.setPointSizeF(f.pointSizeF() + 3);
+                 e.setFont(f);
+             }},
+            {"insert mode widens the offsets", 4096,
+             [](TCustomVIDarOdurir& e) { e.Core().SetInsertMode(true); }},
+            {"gutter width", 40, [](TCustomVIDarOdurir& e) { e.SetGutterWidth(150); }},
+            {"ruler shown", 40, [](TCustomVIDarOdurir& e) { e.SetShowRuler(true); }},
+        };
+        for (const Case& c : cases) {
+            TCustomVIDarOdurir e;
+            e.resize(900, 400);
+            Load(e, std::vector<uint8_t>(static_cast<size_t>(c.size), 0x41));
+            e.Core().MoveCursor(2 + 2 * 3, 3);
+            const QPoint before = e.CaretPos();
+            QCOMPARE(before, e.CellRect(e.Col(), e.Row()).topLeft());
+            c.change(e);
+            QVERIFY2(e.CellRect(e.Col(), e.Row()).topLeft() != before, c.what);
+            QVERIFY2(e.CaretPos() == e.CellRect(e.Col(), e.Row()).topLeft(), c.what);
+        }
+    }
+
     void selectionChangesAreCoalesced() {
         TCustomVIDarOdurir e;
         Load(e, std::vector<uint8_t>(64, 0));
