@@ -206,6 +206,42 @@ private slots:
         }
     }
 
+    void tallCharactersStayInsideTheirRow() {
+        // Unicode mode: a row of box-drawing verticals and full blocks (U+2524,
+        // U+2588, as tall as the font's whole line) between two rows of spaces.
+        TCustomVIDarOdurir e;
+        e.resize(900, 200);
+        std::vector<uint8_t> bytes;
+        for (int row = 0; row < 3; ++row) {
+            for (int i = 0; i < 8; ++i) {
+                bytes.push_back(row == 1 ? (i % 2 ? 0x88 : 0x24) : 0x20);
+                bytes.push_back(row == 1 ? 0x25 : 0x00);
+            }
+        }
+        Load(e, bytes);
+        e.Core().SetUnicodeChars(true);
+        const int32_t first = e.Core().Geometry().FirstCharCol();
+        const QImage image = e.viewport()->grab().toImage();
+        const QColor blank = korvane::ToQColor(e.Colors().Background(), e.palette());
+        int inked = 0;
+        for (int64_t row : {2, 4}) {
+            const QRect r = e.CellRect(first, row).united(e.CellRect(first + 7, row));
+            for (int y = r.top(); y <= r.bottom(); ++y) {
+                for (int x = r.left(); x <= r.right(); ++x) {
+                    inked += image.pixelColor(x, y) != blank;
+                }
+            }
+        }
+        QCOMPARE(inked, 0);
+        // The glyphs themselves are drawn.
+        const QRect mid = e.CellRect(first, 3);
+        int ink = 0;
+        for (int y = mid.top(); y <= mid.bottom(); ++y) {
+            ink += image.pixelColor(mid.left() + e.CharWidth() / 2, y) != blank;
+        }
+        QVERIFY(ink > mid.height() / 2);
+    }
+
     void selectionChangesAreCoalesced() {
         TCustomVIDarOdurir e;
         Load(e, std::vector<uint8_t>(64, 0));
