@@ -307,14 +307,28 @@ void TCustomVIDarOdurir::CursorMoved(int32_t col, int32_t row) {
         TVIDGridBase::InvalidateCell(0, oldRow);
         TVIDGridBase::InvalidateCell(0, row);
     }
+    InvalidateFrames();
     FSyncingCursor = true;
     FocusCell(col, row, true, true);
     FSyncingCursor = false;
+    InvalidateFrames();
     const bool inChar = FCore->CaretInCharField();
     if (inChar != FCaretInCharField) {
         FCaretInCharField = inChar;
         InvalidateAll(); // the active-field colours move
     }
+}
+
+void TCustomVIDarOdurir::InvalidateFrames() {
+    const auto frame = [this](int32_t col, int64_t row) {
+        const QRect cell = CellRect(col, row);
+        if (!cell.isEmpty()) {
+            const QRect charRect(cell.left(), cell.top(), FCharWidth, cell.height());
+            viewport()->update(TVIDCellPainter::FrameRepaintRect(charRect));
+        }
+    };
+    frame(FCore->GetOtherFieldColCheck(Col()), Row());
+    frame(Col(), Row());
 }
 
 void TCustomVIDarOdurir::SelectionChanged() {

@@ -198,6 +198,9 @@ private:
     void OfferCell(vid::TVIDCellLook& look, int32_t col, int64_t row, const QRect& cell);
     void PaintBookmarkIcons(QPainter& p, int64_t row, const QRect& cell);
     void InvalidateCaret();
+    // The frames around the cursor's cell and its byte in the other field,
+    // with every device pixel their pens reach.
+    void InvalidateFrames();
 
     std::unique_ptr<vid::TVIDEditorCore> FCore;
     TVIDColors FColors;

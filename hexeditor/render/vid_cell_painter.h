@@ -65,7 +65,7 @@ public:
     void DrawDragBar(const QRect& cell, TColor color);
     // Everything a frame inside rect may touch on a device of any pixel ratio:
     // a one-pixel pen on a scaled device reaches past the logical rectangle.
-    static QRect FrameRepaintRect(const QRect& rect) { return rect.adjusted(-2, -2, 2, 2); }
+    static QRect FrameRepaintRect(const QRect& rect) { return rect.adjusted(-1, -1, 1, 1); }
 
     // The glyph drawn for a character, falling back to another font when the
     // painter's font has none.
