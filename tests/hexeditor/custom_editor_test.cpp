@@ -242,6 +242,32 @@ private slots:
         QVERIFY(ink > mid.height() / 2);
     }
 
+    void charactersTheFontLacksComeFromAnotherFont() {
+        // Unicode mode. The editor's font (Liberation Mono for Courier New) has
+        // no snowman U+2603, DejaVu Sans Mono has; no installed font has Thai
+        // U+0E01, which stays the missing-glyph box.
+        TCustomVIDarOdurir e;
+        e.resize(900, 200);
+        Load(e, {0x03, 0x26, 0x01, 0x0E, 0x01, 0x0E, 0x41, 0x00});
+        e.Core().SetUnicodeChars(true);
+        const int32_t first = e.Core().Geometry().FirstCharCol();
+        const QImage image = e.viewport()->grab().toImage();
+        const auto cell = [&](int32_t col) {
+            const QRect r = e.CellRect(col, 2);
+            return image.copy(QRect(r.left(), r.top(), e.CharWidth(), r.height()));
+        };
+        QCOMPARE(cell(first + 1), cell(first + 2)); // two boxes alike
+        QVERIFY2(cell(first) != cell(first + 1), "the snowman is not a box");
+        QVERIFY2(cell(first) != cell(first + 3), "nor the letter A");
+
+        korvane::TVIDCellPainter painter;
+        painter.SetFont(e.font(), e.CharWidth());
+        const auto snowman = painter.Glyph(u'\u2603');
+        QVERIFY(snowman.Index != 0);
+        QVERIFY(painter.RawFont(snowman.Font).supportsCharacter(QChar(0x2603)));
+        QCOMPARE(painter.Glyph(u'A').Font, 0);
+    }
+
     void selectionChangesAreCoalesced() {
         TCustomVIDarOdurir e;
         Load(e, std::vector<uint8_t>(64, 0));
