@@ -25,14 +25,6 @@ namespace korvane {
 
 namespace {
 
-// The drag cell's mark: a two-pixel bar at the cell's left edge.
-void DrawDragCellBar(QPainter& p, const QRect& cell, const QColor& color) {
-    p.save();
-    p.setPen(QPen(color, 2));
-    p.drawLine(cell.left() + 1, cell.top() + 1, cell.left() + 1, cell.bottom() - 1);
-    p.restore();
-}
-
 // The colour of the top-left pixel is transparent.
 QImage WithTransparentKey(QImage image) {
     image = image.convertToFormat(QImage::Format_ARGB32);
@@ -72,8 +64,8 @@ TCustomVIDarOdurir::TCustomVIDarOdurir(QWidget* parent, const TCoreFactory& make
     setFont(font);
     setFocusPolicy(Qt::StrongFocus);
     viewport()->setCursor(Qt::IBeamCursor);
-    SetFixedCols(2);
-    SetFixedRows(2);
+    SetFixedCols(vid::kFirstDataCol);
+    SetFixedRows(static_cast<int32_t>(vid::kFirstDataRow));
     SetDefaultColWidth(0);
     FCore->CreateEmptyFile({});
     SizesChanged();
@@ -137,12 +129,8 @@ void TCustomVIDarOdurir::SetOffsetDisplayWidth() {
 
 void TCustomVIDarOdurir::AdjustMetrics() {
     const QFontMetrics fm(font());
-    FAscent = fm.ascent();
-    FGlyphs.clear();
-    FRawFont = QRawFont::fromFont(font());
-    FGlyphIndexKnown.fill(false);
-    FBatchingText = FRawFont.isValid();
     FCharWidth = std::max(1, fm.horizontalAdvance(QLatin1Char('w')));
+    FCellPainter.SetFont(font(), FCharWidth);
     FRowHeight = vid::DataRowHeight(fm.boundingRect(QStringLiteral("yY")).height());
     const std::vector<int32_t> widths = vid::ColumnWidths(
         FCore->Geometry(), FCharWidth, FSeparateBlocks, FGutterWidth, FCore->OffsetDisplayLength());
@@ -236,6 +224,12 @@ void TCustomVIDarOdurir::TopLeftChanged() {
     emit topLeftChanged();
 }
 
+void TCustomVIDarOdurir::LayoutChanged() {
+    // A new font, column width or offset width moves the cursor cell under a
+    // caret that would otherwise stay where the cell was.
+    CheckSetCaret();
+}
+
 void TCustomVIDarOdurir::resizeEvent(QResizeEvent* event) {
     TVIDGridBase::resizeEvent(event);
     // Re-placed once the resize has been handled.
@@ -292,14 +286,28 @@ void TCustomVIDarOdurir::CursorMoved(int32_t col, int32_t row) {
         TVIDGridBase::InvalidateCell(0, oldRow);
         TVIDGridBase::InvalidateCell(0, row);
     }
+    InvalidateFrames();
     FSyncingCursor = true;
     FocusCell(col, row, true, true);
     FSyncingCursor = false;
+    InvalidateFrames();
     const bool inChar = FCore->CaretInCharField();
     if (inChar != FCaretInCharField) {
         FCaretInCharField = inChar;
         InvalidateAll(); // the active-field colours move
     }
+}
+
+void TCustomVIDarOdurir::InvalidateFrames() {
+    const auto frame = [this](int32_t col, int64_t row) {
+        const QRect cell = CellRect(col, row);
+        if (!cell.isEmpty()) {
+            const QRect charRect(cell.left(), cell.top(), FCharWidth, cell.height());
+            viewport()->update(TVIDCellPainter::FrameRepaintRect(charRect));
+        }
+    };
+    frame(FCore->GetOtherFieldColCheck(Col()), Row());
+    frame(Col(), Row());
 }
 
 void TCustomVIDarOdurir::SelectionChanged() {
@@ -344,154 +352,8 @@ bool TCustomVIDarOdurir::SelectCell(int32_t col, int64_t row) {
 
 // ---------------------------------------------------------------- painting
 
-void TCustomVIDarOdurir::DrawFrame(QPainter& p, const QRect& rect, TColor color) {
-    const QRect r = rect.adjusted(0, 0, -1, -1);
-    p.save();
-    p.setBrush(Qt::NoBrush);
-    if (FFocusFrame) {
-        // A dotted frame that inverts what lies under it.
-        p.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
-        p.setPen(QPen(Qt::white, 1, Qt::DotLine));
-    } else {
-        p.setPen(QPen(Q(color), 1));
-    }
-    p.drawRect(r);
-    p.restore();
-}
-
-void TCustomVIDarOdurir::DrawCell(QPainter& p, int32_t col, int64_t row, const QRect& cell,
-                                  std::u16string text, TCellColors colors, int32_t position,
-                                  bool selected) {
-    TVIDCellCanvas canvas;
-    canvas.SetBrushColor(colors.Fill);
-    canvas.SetTextBackground(colors.TextBackground);
-    canvas.SetFontColor(colors.Text);
-    FDrawCellPosition = position;
-    FDrawCellSelected = selected;
-    const QRect charRect(cell.left(), cell.top(), FCharWidth, cell.height());
-    const QRect& handlerRect = col == 0 ? cell : charRect;
-    bool defaultDraw = true;
-    if (OnDrawCell) {
-        OnDrawCell(*this, canvas, col, row, text, handlerRect, defaultDraw);
-    }
-    // Over the drawn cell, and also over one the handler left undrawn.
-    const auto dragBar = qScopeGuard([&] {
-        if (position >= 0 && FDragCellShown && col == FDragCell.Col && row == FDragCell.Row) {
-            DrawDragCellBar(p, cell, Q(canvas.FontColor()));
-        }
-    });
-    if (!defaultDraw) {
-        return;
-    }
-    p.fillRect(cell, Q(canvas.BrushColor()));
-    const QRect textRect = col == 0 ? cell : charRect.intersected(cell);
-    if (canvas.TextBackground() != canvas.BrushColor()) {
-        p.fillRect(textRect, Q(canvas.TextBackground()));
-    }
-    if (text.empty()) {
-        return;
-    }
-    p.setPen(Q(canvas.FontColor()));
-    if (col == 0) {
-        const QString s = QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
-        const int w = p.fontMetrics().horizontalAdvance(s);
-        p.save();
-        p.setClipRect(textRect);
-        p.drawText(QPoint(cell.right() + 1 - w - 4, cell.top() + FAscent), s);
-        p.restore();
-    } else if (text.size() == 1 && FBatchingText) {
-        // One glyph fits its character rectangle: collected and drawn with the
-        // others of its colour in one run at the end of the row.
-        TGlyphBatch& batch = FGlyphBatches[canvas.FontColor()];
-        batch.Indexes.push_back(GlyphIndex(text[0]));
-        batch.Positions.emplace_back(cell.left(), cell.top() + FAscent);
-    } else if (text.size() == 1) {
-        p.drawStaticText(cell.topLeft(), Glyph(text[0]));
-    } else {
-        const QString s = QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
-        p.save();
-        p.setClipRect(textRect);
-        p.drawText(QPoint(cell.left(), cell.top() + FAscent), s);
-        p.restore();
-    }
-}
-
-quint32 TCustomVIDarOdurir::GlyphIndex(char16_t ch) {
-    if (ch < 256 && FGlyphIndexKnown[ch]) {
-        return FGlyphIndexes[ch];
-    }
-    const QChar c(ch);
-    const QList<quint32> indexes = FRawFont.glyphIndexesForString(QString(&c, 1));
-    const quint32 index = indexes.isEmpty() ? 0 : indexes.front();
-    if (ch < 256) {
-        FGlyphIndexes[ch] = index;
-        FGlyphIndexKnown[ch] = true;
-    }
-    return index;
-}
-
-void TCustomVIDarOdurir::FlushGlyphs(QPainter& p) {
-    for (auto& [color, batch] : FGlyphBatches) {
-        if (batch.Indexes.empty()) {
-            continue;
-        }
-        QGlyphRun run;
-        run.setRawFont(FRawFont);
-        run.setGlyphIndexes(batch.Indexes);
-        run.setPositions(batch.Positions);
-        p.setPen(Q(color));
-        p.drawGlyphRun(QPointF(0, 0), run);
-        batch.Indexes.clear();
-        batch.Positions.clear();
-    }
-}
-
-const QStaticText& TCustomVIDarOdurir::Glyph(char16_t ch) {
-    auto it = FGlyphs.find(ch);
-    if (it == FGlyphs.end()) {
-        QStaticText text{QString(QChar(ch))};
-        text.setTextFormat(Qt::PlainText);
-        text.prepare(QTransform(), font());
-        it = FGlyphs.emplace(ch, std::move(text)).first;
-    }
-    return it->second;
-}
-
-void TCustomVIDarOdurir::PaintRulerCell(QPainter& p, int32_t col, const QRect& cell) {
-    const vid::TVIDGeometry& geo = FCore->Geometry();
-    const int32_t h = geo.H();
-    std::u16string text;
-    if (col >= 2 && col <= h + 1) {
-        const std::string& ruler = FCore->HexRulerText();
-        const size_t i = static_cast<size_t>(col - 2);
-        if (i < ruler.size()) {
-            text.push_back(static_cast<char16_t>(static_cast<unsigned char>(ruler[i])));
-        }
-    } else if (col == h + 2) {
-        text = u"  ";
-    } else if (col >= h + 3) {
-        const std::string& ruler = FCore->CharRulerText();
-        const size_t i = static_cast<size_t>(col - h - 3);
-        if (i < ruler.size()) {
-            text.push_back(static_cast<char16_t>(static_cast<unsigned char>(ruler[i])));
-        }
-    }
-    const bool current = col == Col();
-    DrawCell(p, col, 0, cell, text,
-             {FColors.OffsetBackGround(), current ? FColors.CurrentOffset() : FColors.Offset(),
-              current ? FColors.CurrentOffsetBackground() : FColors.OffsetBackGround()},
-             -1, false);
-}
-
-void TCustomVIDarOdurir::PaintOffsetCell(QPainter& p, int64_t row, const QRect& cell) {
-    const int64_t first = (row - 2) * FCore->BytesPerRow();
-    const std::string offset = FCore->GetOffsetString(static_cast<uint32_t>(first));
-    const std::u16string text(offset.begin(), offset.end());
-    const bool current = row == Row();
-    const TColor fill = current ? FColors.CurrentOffsetBackground() : FColors.OffsetBackGround();
-    DrawCell(p, 0, row, cell, text,
-             {fill, current ? FColors.CurrentOffset() : FColors.Offset(), fill}, -1, false);
-    // Bookmark icons of this row, in index order.
+void TCustomVIDarOdurir::PaintBookmarkIcons(QPainter& p, int64_t row, const QRect& cell) {
+    // In index order, so a later bookmark of the row lies on top.
     for (int i = 0; i < 10; ++i) {
         const vid::TVIDBookmark b = FCore->Bookmarks()[static_cast<size_t>(i)];
         if (b.Position >= 0 && FCore->GetRow(b.Position) == row) {
@@ -502,90 +364,44 @@ void TCustomVIDarOdurir::PaintOffsetCell(QPainter& p, int64_t row, const QRect& 
     }
 }
 
-void TCustomVIDarOdurir::PaintDataCell(QPainter& p, int32_t col, int64_t row, const QRect& cell,
-                                       bool focused) {
-    vid::TVIDEditorCore& core = *FCore;
-    const vid::TVIDGeometry& geo = core.Geometry();
-    const int32_t h = geo.H();
-    const int32_t lastCol = geo.GetLastCharCol();
-    const int32_t size = core.GetDataSize();
-    if (col != h + 2 && col >= 2) {
-        const int32_t pos = core.GetPositionAtCursor(col, row);
-        if (pos < size) {
-            const bool inChar = geo.GetIsCharFieldCol(col);
-            const bool active = inChar == FCaretInCharField;
-            const bool wideEnd = col == h + 1 || col == lastCol;
-            const auto rgb = [this](TColor c) { return ColorToRGB(c, palette()); };
-            TColor fill =
-                active && !wideEnd ? FColors.ActiveFieldBackground() : FColors.Background();
-            TColor text, background;
-            std::u16string s;
-            const uint8_t* data = core.GetFastPointer();
-            if (inChar) {
-                if (geo.UnicodeChars()) {
-                    char16_t w = vid::ReadWideChar(data + pos, std::min(2, size - pos),
-                                                   geo.UnicodeBigEndian());
-                    s.push_back(vid::MaskWideChar(w, core.MaskChar(), core.MaskedChars()));
-                } else {
-                    const uint8_t ansi = vid::TranslateToAnsiChar(
-                        core.Translation(), data[pos], core.MaskChar(), core.MaskedChars());
-                    s.push_back(vid::AnsiToUnicode(ansi));
-                }
-            } else {
-                const uint8_t v = data[pos];
-                const bool high = ((col - 2) % 2) == (core.SwapNibbles ? 1 : 0);
-                s.push_back(static_cast<char16_t>(core.HexDigits()[high ? v >> 4 : v & 15]));
-            }
-            const bool changed =
-                core.HasChanged(pos) || (inChar && geo.UnicodeChars() && core.HasChanged(pos + 1));
-            if (changed) {
-                text = FColors.ChangedText();
-                background = FColors.ChangedBackground();
-            } else {
-                background = active ? FColors.ActiveFieldBackground() : FColors.Background();
-                if (inChar) {
-                    text = clWindowText;
-                } else {
-                    const int32_t group = (col - 2) / (2 * geo.BytesPerColumn());
-                    text = group % 2 == 0 ? FColors.OddColumn() : FColors.EvenColumn();
-                }
-            }
-            const bool selected =
-                core.HasSelection() && pos >= core.SelLower() && pos <= core.SelUpper();
-            if (selected && !(FHideSelection && !focused)) {
-                text = vid::InvertColor(rgb(text));
-                background = vid::InvertColor(rgb(background));
-                if (!wideEnd && pos != core.SelUpper()) {
-                    fill = vid::InvertColor(rgb(fill));
-                }
-                if (FGraySelection && !focused) {
-                    text = vid::FadeToGray(text);
-                    background = vid::FadeToGray(background);
-                }
-            }
-            DrawCell(p, col, row, cell, s, {fill, text, background}, pos, selected);
-        } else if (FDragCellShown && col == FDragCell.Col && row == FDragCell.Row) {
-            // A drop after the last byte: the bar stands in the empty cell.
-            DrawDragCellBar(p, cell, Q(clWindowText));
-        }
+vid::TVIDPaintState TCustomVIDarOdurir::PaintState() const {
+    vid::TVIDPaintState state;
+    state.Colors = FColors.Values();
+    state.Resolve = [this](uint32_t sys) { return SystemColor(sys, palette()); };
+    state.Focused = hasFocus();
+    state.CaretInCharField = FCaretInCharField;
+    state.HideSelection = FHideSelection;
+    state.GraySelectionIfNotFocused = FGraySelection;
+    state.ShowPositionIfNotFocused = FShowPosition;
+    state.DrawGridLines = FDrawGridLines;
+    state.Current = {Col(), Row()};
+    return state;
+}
+
+void TCustomVIDarOdurir::OfferCell(vid::TVIDCellLook& look, int32_t col, int64_t row,
+                                   const QRect& cell) {
+    TVIDCellCanvas canvas;
+    canvas.SetBrushColor(look.Fill);
+    canvas.SetTextBackground(look.TextBackground);
+    canvas.SetFontColor(look.TextColor);
+    FDrawCellPosition = look.Position;
+    FDrawCellSelected = look.Selected;
+    // Offsets get their whole cell, other cells their character rectangle.
+    const QRect charRect(cell.left(), cell.top(), FCharWidth, cell.height());
+    const QRect& handlerRect = col == 0 ? cell : charRect;
+    bool defaultDraw = true;
+    if (OnDrawCell) {
+        OnDrawCell(*this, canvas, col, row, look.Text, handlerRect, defaultDraw);
     }
-    // Frames over the character rectangle.
-    const QRect frame(cell.left(), cell.top(), FCharWidth, cell.height());
-    if (focused && row == Row() && col == core.GetOtherFieldColCheck(Col())) {
-        DrawFrame(p, frame, FColors.CursorFrame());
+    look.Fill = canvas.BrushColor();
+    look.TextColor = canvas.FontColor();
+    look.TextBackground = canvas.TextBackground();
+    if (defaultDraw) {
+        FCellPainter.Draw(look, cell, col == 0 ? cell : charRect.intersected(cell));
     }
-    if (FShowPosition && !focused && row == Row() && col == Col()) {
-        DrawFrame(p, frame, FColors.NonFocusCursorFrame());
-    }
-    if (FDrawGridLines) {
-        p.setPen(Q(FColors.Grid()));
-        p.drawLine(cell.left(), cell.bottom(), cell.right(), cell.bottom());
-        if (col == h + 2) {
-            p.drawLine(cell.left(), cell.top(), cell.left(), cell.bottom());
-        }
-        if (col == lastCol) {
-            p.drawLine(cell.right(), cell.top(), cell.right(), cell.bottom() - 1);
-        }
+    // Over the drawn cell, and also over one the handler left undrawn.
+    if (look.Position >= 0 && FDragCellShown && col == FDragCell.Col && row == FDragCell.Row) {
+        FCellPainter.DrawDragBar(cell, look.TextColor);
     }
 }
 
@@ -600,9 +416,13 @@ void TCustomVIDarOdurir::PaintGrid(QPainter& p, const QRect& dirty) {
     // Painted directly (not through a paint event) the rectangle is the region.
     const QRegion region = FPaintRegion.isEmpty() ? QRegion(dirty) : FPaintRegion;
     FPaintRegion = QRegion();
-    FColorCache.clear(); // the palette may have changed since the last paint
-    p.setFont(font());
-    const bool focused = hasFocus();
+    const QPalette pal = palette();
+    FCellPainter.Begin(p, pal);
+    const auto Q = [this](TColor c) -> const QColor& { return FCellPainter.Color(c); };
+    const vid::TVIDPaintState state = PaintState();
+    const vid::TVIDCellLooks looks(*FCore, state);
+    vid::TVIDCellLook look;
+    const vid::TVIDGeometry& geo = FCore->Geometry();
     const TGridAxisInfo horz = HorzAxisInfo();
     const TGridAxisInfo vert = VertAxisInfo();
     // Visits the visible cells of a row from a column on, inside the dirty area.
@@ -626,13 +446,14 @@ void TCustomVIDarOdurir::PaintGrid(QPainter& p, const QRect& dirty) {
         }
     };
     if (FCore->ShowRuler) {
-        eachCell(0, 0, 1, [&](int32_t c, const QRect& r) {
-            DrawCell(p, c, 0, r, {},
-                     {FColors.OffsetBackGround(), FColors.Offset(), FColors.OffsetBackGround()}, -1,
-                     false);
+        eachCell(0, 0, vid::kFirstDataCol - 1, [&](int32_t c, const QRect& r) {
+            looks.CornerCell(look);
+            OfferCell(look, c, 0, r);
         });
-        eachCell(0, LeftCol(), ColCount() - 1,
-                 [&](int32_t c, const QRect& r) { PaintRulerCell(p, c, r); });
+        eachCell(0, LeftCol(), ColCount() - 1, [&](int32_t c, const QRect& r) {
+            looks.RulerCell(c, look);
+            OfferCell(look, c, 0, r);
+        });
     }
     // Offsets first (with the bookmark icons), then the data cells.
     auto eachRow = [&](auto&& paint) {
@@ -642,28 +463,41 @@ void TCustomVIDarOdurir::PaintGrid(QPainter& p, const QRect& dirty) {
                 break;
             }
             if (r0.bottom() >= dirty.top()) {
-                paint(row);
+                paint(row, r0);
             }
         }
     };
-    eachRow([&](int64_t row) {
-        eachCell(row, 0, 1, [&](int32_t c, const QRect& r) {
+    eachRow([&](int64_t row, const QRect&) {
+        eachCell(row, 0, vid::kFirstDataCol - 1, [&](int32_t c, const QRect& r) {
             if (c == 0) {
-                PaintOffsetCell(p, row, r);
-            } else if (FDrawGridLines) {
-                p.setPen(Q(FColors.Grid()));
-                p.drawLine(r.left(), r.bottom(), r.right(), r.bottom());
+                looks.OffsetCell(row, look);
+                OfferCell(look, 0, row, r);
+                PaintBookmarkIcons(p, row, r);
+            } else {
+                looks.SpacerCell(look);
+                FCellPainter.DrawGridLines(look, r, FColors.Grid());
             }
         });
     });
-    eachRow([&](int64_t row) {
-        eachCell(row, LeftCol(), ColCount() - 1,
-                 [&](int32_t c, const QRect& r) { PaintDataCell(p, c, row, r, focused); });
-        if (FBatchingText) {
-            FlushGlyphs(p);
-        }
+    eachRow([&](int64_t row, const QRect& r0) {
+        eachCell(row, LeftCol(), ColCount() - 1, [&](int32_t c, const QRect& r) {
+            looks.DataCell(c, row, look);
+            if (look.Kind == vid::TVIDCellKind::Data) {
+                OfferCell(look, c, row, r);
+            } else if (FDragCellShown && c == FDragCell.Col && row == FDragCell.Row &&
+                       c != geo.SeparatorCol()) {
+                // A drop after the last byte: the bar stands in the empty cell.
+                FCellPainter.DrawDragBar(r, clWindowText);
+            }
+            if (look.Frame != vid::TVIDFrameKind::None) {
+                FCellPainter.DrawFrame(QRect(r.left(), r.top(), FCharWidth, r.height()),
+                                       look.FrameColor, FFocusFrame);
+            }
+            FCellPainter.DrawGridLines(look, r, FColors.Grid());
+        });
+        FCellPainter.FlushRow(QRect(0, r0.top(), horz.GridExtent, r0.height()));
     });
-    const QColor background = Q(FColors.Background());
+    const QColor& background = Q(FColors.Background());
     if (horz.GridBoundary < horz.GridExtent) {
         p.fillRect(
             QRect(horz.GridBoundary, 0, horz.GridExtent - horz.GridBoundary, vert.GridBoundary),

@@ -4,23 +4,19 @@
 #pragma once
 
 #include "hexeditor/core/edit/vid_editor_core.h"
+#include "hexeditor/core/render/vid_cell_look.h"
 #include "hexeditor/input/vid_key_table.h"
+#include "hexeditor/render/vid_cell_painter.h"
 #include "hexeditor/vid_colors.h"
 #include "hexeditor/vid_view_place.h"
 #include "platform/vid_grid_base.h"
 
-#include <QGlyphRun>
 #include <QImage>
-#include <QRawFont>
-#include <QStaticText>
 #include <QTimer>
 
-#include <array>
-#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
-#include <unordered_map>
 
 namespace korvane {
 
@@ -180,6 +176,7 @@ protected:
     void ClearPendingClick() { FPendingClick = false; }
     bool SelectCell(int32_t col, int64_t row) override;
     void TopLeftChanged() override;
+    void LayoutChanged() override;
     void CurrentCellChanged() override;
     void MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, int x, int y) override;
     void MouseMove(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers, int x,
@@ -197,32 +194,16 @@ protected:
     void focusOutEvent(QFocusEvent* event) override;
 
 private:
-    struct TCellColors {
-        TColor Fill, Text, TextBackground;
-    };
     void SetFlag(bool& field, bool value);
-    void DrawCell(QPainter& p, int32_t col, int64_t row, const QRect& cell, std::u16string text,
-                  TCellColors colors, int32_t position, bool selected);
-    void PaintDataCell(QPainter& p, int32_t col, int64_t row, const QRect& cell, bool focused);
-    void PaintOffsetCell(QPainter& p, int64_t row, const QRect& cell);
-    void PaintRulerCell(QPainter& p, int32_t col, const QRect& cell);
-    void DrawFrame(QPainter& p, const QRect& rect, TColor color);
+    // The state the cell looks depend on, as plain values.
+    vid::TVIDPaintState PaintState() const;
+    // Offers a cell to OnDrawCell, then draws what the handler left.
+    void OfferCell(vid::TVIDCellLook& look, int32_t col, int64_t row, const QRect& cell);
+    void PaintBookmarkIcons(QPainter& p, int64_t row, const QRect& cell);
     void InvalidateCaret();
-    // Laid-out single characters, drawn without layout work per cell.
-    const QStaticText& Glyph(char16_t ch);
-    quint32 GlyphIndex(char16_t ch);
-    void FlushGlyphs(QPainter& p);
-    // Colours resolved once per paint: resolving through the palette per cell
-    // costs more than drawing the cell.
-    const QColor& Q(TColor c) const {
-        for (const auto& [key, color] : FColorCache) {
-            if (key == c) {
-                return color;
-            }
-        }
-        FColorCache.emplace_back(c, ToQColor(c, palette()));
-        return FColorCache.back().second;
-    }
+    // The frames around the cursor's cell and its byte in the other field,
+    // with every device pixel their pens reach.
+    void InvalidateFrames();
 
     std::unique_ptr<vid::TVIDEditorCore> FCore;
     TVIDColors FColors;
@@ -239,20 +220,8 @@ private:
     int32_t FDrawCellPosition = -1;
     bool FDrawCellSelected = false;
     bool FSyncingCursor = false;
-    int32_t FAscent = 12;
     QRegion FPaintRegion;
-    // A handful of colours per paint: a short list beats hashing.
-    mutable std::deque<std::pair<TColor, QColor>> FColorCache;
-    struct TGlyphBatch {
-        QList<quint32> Indexes;
-        QList<QPointF> Positions;
-    };
-    std::unordered_map<TColor, TGlyphBatch> FGlyphBatches;
-    QRawFont FRawFont;
-    std::array<quint32, 256> FGlyphIndexes{};
-    std::array<bool, 256> FGlyphIndexKnown{};
-    bool FBatchingText = false;
-    std::unordered_map<char16_t, QStaticText> FGlyphs;
+    TVIDCellPainter FCellPainter;
     QImage FBookmarkBitmap;
     bool FCaretInCharField = false;
     TVIDCaretKind FCaretKind = TVIDCaretKind::ckAuto;

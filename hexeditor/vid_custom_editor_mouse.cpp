@@ -37,7 +37,7 @@ TGridCoord TCustomVIDarOdurir::CheckMouseCoord(int& x, int& y) const {
     if (cell.Col == geo.GetLastCharCol()) {
         target = geo.FirstCharCol();
     } else if (cell.Col == geo.H() + 1) {
-        target = 2;
+        target = vid::kFirstDataCol;
     } else {
         return cell;
     }
@@ -76,7 +76,8 @@ bool TCustomVIDarOdurir::CursorOverSelection(int x, int y) const {
     }
     const TGridCoord cell = MouseCoord(x, y);
     // The separator between the fields shows no byte.
-    if (cell.Col <= 1 || cell.Row <= 1 || cell.Col == core.Geometry().SeparatorCol()) {
+    if (cell.Col < vid::kFirstDataCol || cell.Row < vid::kFirstDataRow ||
+        cell.Col == core.Geometry().SeparatorCol()) {
         return false;
     }
     const int32_t pos = core.GetPositionAtCursor(cell.Col, cell.Row);
@@ -199,9 +200,10 @@ bool TCustomVIDarOdurir::MouseWheel(Qt::KeyboardModifiers modifiers, int delta, 
         const int64_t visible = VisibleRowCount();
         const int64_t top = TopRow();
         if (steps < 0) {
-            SetTopRow(std::min(std::max<int64_t>(2, RowCount() - visible), top + visible - 1));
+            SetTopRow(
+                std::min(std::max(vid::kFirstDataRow, RowCount() - visible), top + visible - 1));
         } else {
-            SetTopRow(std::max<int64_t>(2, top - visible + 1));
+            SetTopRow(std::max(vid::kFirstDataRow, top - visible + 1));
         }
     }
     return true;
@@ -221,8 +223,9 @@ int32_t TCustomVIDarOdurir::ShowDragCell(int x, int y) {
     if (r < 0) {
         r = RowCount() - 1;
     }
-    const int32_t col = std::max(c, 2);
-    const int64_t row = std::clamp<int64_t>(r, 2, std::max<int64_t>(2, RowCount() - 1));
+    const int32_t col = std::max(c, vid::kFirstDataCol);
+    const int64_t row =
+        std::clamp(r, vid::kFirstDataRow, std::max(vid::kFirstDataRow, RowCount() - 1));
 
     const bool inChar = core.GetIsCharFieldCol(col);
     int32_t p = std::clamp(core.GetPositionAtCursor(col, row), 0, core.GetDataSize());
@@ -236,13 +239,13 @@ int32_t TCustomVIDarOdurir::ShowDragCell(int x, int y) {
 
     // At an edge, scroll one step toward it.
     const int64_t top = TopRow();
-    if (r >= 3 && r <= top) {
+    if (r > vid::kFirstDataRow && r <= top) {
         SetTopRow(top - 1);
     } else if (r >= top + VisibleRowCount() - 1 && r < RowCount() - 1) {
         SetTopRow(top + 1);
     }
     const int32_t left = LeftCol();
-    if (c >= 3 && c <= left) {
+    if (c > vid::kFirstDataCol && c <= left) {
         SetLeftCol(left - 1);
     } else if (c >= left + VisibleColCount() - 1 && c < ColCount() - 1) {
         SetLeftCol(left + 1);

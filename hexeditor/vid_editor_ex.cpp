@@ -76,8 +76,8 @@ void TVIDarOdurirEx::DblClick(int x, int y) {
     vid::TVIDEditorCore& core = Core();
     if (cell.Col >= 0 && cell.Row >= 0) {
         const int32_t pos = core.GetPositionAtCursor(cell.Col, cell.Row);
-        if (pos >= 0 && pos < core.GetDataSize() && cell.Col >= 2 && cell.Row >= 2 &&
-            cell.Col != core.Geometry().SeparatorCol()) {
+        if (pos >= 0 && pos < core.GetDataSize() && cell.Col >= vid::kFirstDataCol &&
+            cell.Row >= vid::kFirstDataRow && cell.Col != core.Geometry().SeparatorCol()) {
             core.SetSelection(pos, pos, pos);
             core.RedrawPos(pos, pos);
             FDblClickSelect = true;

@@ -195,6 +195,7 @@ void TVIDGridBase::GeometryChanged() {
     SetTopLeft(FLeftCol, FTopRow);
     UpdateScrollBars();
     viewport()->update();
+    LayoutChanged();
 }
 
 // --- axis arithmetic ---

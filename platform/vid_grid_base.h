@@ -95,6 +95,9 @@ protected:
     virtual void CurrentCellChanged() {}
     // After the top row or left column changed.
     virtual void TopLeftChanged();
+    // After counts, column widths, row heights or the viewport's size changed:
+    // cells may have moved although the current and top-left cells did not.
+    virtual void LayoutChanged() {}
     // Paints the cells inside dirty.
     virtual void PaintGrid(QPainter& painter, const QRect& dirty);
 

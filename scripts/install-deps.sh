@@ -7,7 +7,7 @@ packages=(
   cmake ninja-build g++ clang libclang-rt-14-dev
   libgtest-dev libbenchmark-dev hyperfine
   qt6-base-dev libqt6test6
-  fonts-liberation2
+  fonts-liberation2 fonts-dejavu-core
 )
 
 missing=()

@@ -9,7 +9,7 @@ namespace korvane {
 namespace {
 
 bool OnSecondDigit(int32_t col) {
-    return (col - 2) % 2 == 1;
+    return (col - vid::kFirstDataCol) % 2 == 1;
 }
 
 int32_t CursorPosition(const vid::TVIDEditorCore& core) {
@@ -26,7 +26,7 @@ int32_t TruncMaxPosition(const vid::TVIDEditorCore& core, int64_t target) {
 void CursorLeft(vid::TVIDEditorCore& core, bool ctrl) {
     const vid::TVIDCell cur = core.Cursor();
     if (ctrl) {
-        core.MoveCursor(2, cur.Row);
+        core.MoveCursor(vid::kFirstDataCol, cur.Row);
         return;
     }
     const int32_t p = CursorPosition(core);
@@ -82,7 +82,7 @@ bool TVIDKeyArrows::Handle(TVIDKeyContext& ctx, int key, Qt::KeyboardModifiers m
         CursorRight(core, ctrl);
         return true;
     case Qt::Key_Up:
-        if (!ctrl && cur.Row - 1 > 1) {
+        if (!ctrl && cur.Row - 1 >= vid::kFirstDataRow) {
             core.MoveCursor(cur.Col, cur.Row - 1);
         }
         return true;
@@ -105,11 +105,12 @@ bool TVIDKeyHomeEnd::Handle(TVIDKeyContext& ctx, int key, Qt::KeyboardModifiers 
     const bool inChar = core.CaretInCharField();
     const vid::TVIDCell cur = core.Cursor();
     if (key == Qt::Key_Home) {
-        core.MoveCursor(inChar ? core.Geometry().FirstCharCol() : 2, ctrl ? 2 : cur.Row);
+        core.MoveCursor(inChar ? core.Geometry().FirstCharCol() : vid::kFirstDataCol,
+                        ctrl ? vid::kFirstDataRow : cur.Row);
     } else if (ctrl) {
         core.MoveCursor(core.GetCursorAtPos(core.LastCursorPosition(), inChar));
     } else {
-        const int64_t rowEnd = (cur.Row - 1) * core.BytesPerRow() - 1;
+        const int64_t rowEnd = (cur.Row - vid::kFirstDataRow + 1) * core.BytesPerRow() - 1;
         const vid::TVIDCell c = core.GetCursorAtPos(TruncMaxPosition(core, rowEnd), inChar);
         // In the hex field the row ends on the second digit of its last byte.
         core.MoveCursor(inChar ? c.Col : c.Col + 1, c.Row);
@@ -130,13 +131,14 @@ bool TVIDKeyPaging::Handle(TVIDKeyContext& ctx, int key, Qt::KeyboardModifiers m
         if (HasCtrl(modifiers)) {
             core.MoveCursor(cur.Col, top);
         } else {
-            ctx.SetTopRow(std::max<int64_t>(2, top - visible + 1));
-            core.MoveCursor(cur.Col, std::max<int64_t>(2, cur.Row - visible + 1));
+            ctx.SetTopRow(std::max(vid::kFirstDataRow, top - visible + 1));
+            core.MoveCursor(cur.Col, std::max(vid::kFirstDataRow, cur.Row - visible + 1));
         }
     } else if (HasCtrl(modifiers)) {
         core.MoveCursor(cur.Col, std::min(last, top + visible - 1));
     } else {
-        ctx.SetTopRow(std::min(std::max<int64_t>(2, ctx.RowCount() - visible), top + visible - 1));
+        ctx.SetTopRow(
+            std::min(std::max(vid::kFirstDataRow, ctx.RowCount() - visible), top + visible - 1));
         core.MoveCursor(cur.Col, std::min(last, cur.Row + visible - 1));
     }
     return true;

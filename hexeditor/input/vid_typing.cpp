@@ -77,13 +77,13 @@ void TypeInHexField(TVIDKeyContext& ctx, uint8_t ansi, int32_t p) {
     const int32_t size = core.GetDataSize();
     const int32_t unitSize = core.BytesPerUnit();
     const uint8_t old = p < size ? core.GetDataAt(p) : 0;
-    const bool firstDigit = (cur.Col - 2) % 2 == 0;
+    const bool firstDigit = (cur.Col - vid::kFirstDataCol) % 2 == 0;
     // The digit goes into the nibble shown in the cursor's column, or into the
     // one shown first when a selection is replaced.
     const bool high = core.HasSelection() ? !core.SwapNibbles : firstDigit != core.SwapNibbles;
     const auto v = static_cast<uint8_t>(high ? (old & 0x0F) | (d << 4)
                                              : (old & 0xF0) | static_cast<uint8_t>(d));
-    const bool unitStart = (cur.Col - 2) % (2 * unitSize) == 0;
+    const bool unitStart = (cur.Col - vid::kFirstDataCol) % (2 * unitSize) == 0;
     if (!insert || (!unitStart && !core.HasSelection())) {
         if (p >= size) {
             return;

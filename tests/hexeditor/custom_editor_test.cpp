@@ -174,6 +174,100 @@ private slots:
         }
     }
 
+    void caretFollowsItsCellWhenTheLayoutChanges() {
+        // Neither the cursor nor the viewport moves; the cell does.
+        struct Case {
+            const char* what;
+            int32_t size;
+            std::function<void(TCustomVIDarOdurir&)> change;
+        };
+        const Case cases[] = {
+            {"larger font", 40,
+             [](TCustomVIDarOdurir& e) {
+                 QFont f = e.font();
+                 f.setPointSizeF(f.pointSizeF() + 3);
+                 e.setFont(f);
+             }},
+            {"insert mode widens the offsets", 4096,
+             [](TCustomVIDarOdurir& e) { e.Core().SetInsertMode(true); }},
+            {"gutter width", 40, [](TCustomVIDarOdurir& e) { e.SetGutterWidth(150); }},
+            {"ruler shown", 40, [](TCustomVIDarOdurir& e) { e.SetShowRuler(true); }},
+        };
+        for (const Case& c : cases) {
+            TCustomVIDarOdurir e;
+            e.resize(900, 400);
+            Load(e, std::vector<uint8_t>(static_cast<size_t>(c.size), 0x41));
+            e.Core().MoveCursor(2 + 2 * 3, 3);
+            const QPoint before = e.CaretPos();
+            QCOMPARE(before, e.CellRect(e.Col(), e.Row()).topLeft());
+            c.change(e);
+            QVERIFY2(e.CellRect(e.Col(), e.Row()).topLeft() != before, c.what);
+            QVERIFY2(e.CaretPos() == e.CellRect(e.Col(), e.Row()).topLeft(), c.what);
+        }
+    }
+
+    void tallCharactersStayInsideTheirRow() {
+        // Unicode mode: a row of box-drawing verticals and full blocks (U+2524,
+        // U+2588, as tall as the font's whole line) between two rows of spaces.
+        TCustomVIDarOdurir e;
+        e.resize(900, 200);
+        std::vector<uint8_t> bytes;
+        for (int row = 0; row < 3; ++row) {
+            for (int i = 0; i < 8; ++i) {
+                bytes.push_back(row == 1 ? (i % 2 ? 0x88 : 0x24) : 0x20);
+                bytes.push_back(row == 1 ? 0x25 : 0x00);
+            }
+        }
+        Load(e, bytes);
+        e.Core().SetUnicodeChars(true);
+        const int32_t first = e.Core().Geometry().FirstCharCol();
+        const QImage image = e.viewport()->grab().toImage();
+        const QColor blank = korvane::ToQColor(e.Colors().Background(), e.palette());
+        int inked = 0;
+        for (int64_t row : {2, 4}) {
+            const QRect r = e.CellRect(first, row).united(e.CellRect(first + 7, row));
+            for (int y = r.top(); y <= r.bottom(); ++y) {
+                for (int x = r.left(); x <= r.right(); ++x) {
+                    inked += image.pixelColor(x, y) != blank;
+                }
+            }
+        }
+        QCOMPARE(inked, 0);
+        // The glyphs themselves are drawn.
+        const QRect mid = e.CellRect(first, 3);
+        int ink = 0;
+        for (int y = mid.top(); y <= mid.bottom(); ++y) {
+            ink += image.pixelColor(mid.left() + e.CharWidth() / 2, y) != blank;
+        }
+        QVERIFY(ink > mid.height() / 2);
+    }
+
+    void charactersTheFontLacksComeFromAnotherFont() {
+        // Unicode mode. The editor's font (Liberation Mono for Courier New) has
+        // no snowman U+2603, DejaVu Sans Mono has; no installed font has Thai
+        // U+0E01, which stays the missing-glyph box.
+        TCustomVIDarOdurir e;
+        e.resize(900, 200);
+        Load(e, {0x03, 0x26, 0x01, 0x0E, 0x01, 0x0E, 0x41, 0x00});
+        e.Core().SetUnicodeChars(true);
+        const int32_t first = e.Core().Geometry().FirstCharCol();
+        const QImage image = e.viewport()->grab().toImage();
+        const auto cell = [&](int32_t col) {
+            const QRect r = e.CellRect(col, 2);
+            return image.copy(QRect(r.left(), r.top(), e.CharWidth(), r.height()));
+        };
+        QCOMPARE(cell(first + 1), cell(first + 2)); // two boxes alike
+        QVERIFY2(cell(first) != cell(first + 1), "the snowman is not a box");
+        QVERIFY2(cell(first) != cell(first + 3), "nor the letter A");
+
+        korvane::TVIDCellPainter painter;
+        painter.SetFont(e.font(), e.CharWidth());
+        const auto snowman = painter.Glyph(u'\u2603');
+        QVERIFY(snowman.Index != 0);
+        QVERIFY(painter.RawFont(snowman.Font).supportsCharacter(QChar(0x2603)));
+        QCOMPARE(painter.Glyph(u'A').Font, 0);
+    }
+
     void selectionChangesAreCoalesced() {
         TCustomVIDarOdurir e;
         Load(e, std::vector<uint8_t>(64, 0));
