@@ -14,10 +14,10 @@ namespace {
 
 using korvane::TVIDarOdurirEx;
 
-std::unique_ptr<TVIDarOdurirEx> MakeEditor(int64_t size) {
+std::unique_ptr<TVIDarOdurirEx> MakeEditor(int64_t size, uint8_t fill = 0x5A) {
     auto e = std::make_unique<TVIDarOdurirEx>();
     e->resize(1920, 1080);
-    e->Core().FillByte = 0x5A;
+    e->Core().FillByte = fill;
     e->Core().SetDataSize(static_cast<int32_t>(size));
     e->Core().SetModified(false);
     e->Core().Seek(static_cast<int32_t>(size / 2), 0);
@@ -34,6 +34,18 @@ void FullRepaint(benchmark::State& state) {
     state.counters["rows"] = static_cast<double>(e->RowCount());
 }
 
+// Unicode mode with every character U+2525, a box-drawing glyph as tall as
+// the line and reaching left of its cell: each glyph is clipped to its cell.
+void FullRepaintUnicodeBoxes(benchmark::State& state) {
+    auto e = MakeEditor(state.range(0), 0x25);
+    e->Core().SetUnicodeChars(true);
+    QImage image(e->viewport()->size(), QImage::Format_ARGB32_Premultiplied);
+    for (auto _ : state) {
+        e->viewport()->render(&image);
+        benchmark::DoNotOptimize(image.constBits());
+    }
+}
+
 void TypeOneCharacter(benchmark::State& state) {
     auto e = MakeEditor(state.range(0));
     uint8_t v = 0;
@@ -47,6 +59,7 @@ void TypeOneCharacter(benchmark::State& state) {
 } // namespace
 
 BENCHMARK(FullRepaint)->Arg(1024)->Arg(int64_t{1} << 30)->Unit(benchmark::kMillisecond);
+BENCHMARK(FullRepaintUnicodeBoxes)->Arg(1024)->Unit(benchmark::kMillisecond);
 BENCHMARK(TypeOneCharacter)->Arg(int64_t{256} << 20)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv) {
