@@ -1,5 +1,6 @@
 // Full repaints of a 1920 x 1080 editor view for a small and a huge document,
 // and the cost of typing one character into a large one.
+#include "hexeditor/core/bytes/vid_memory_stream.h"
 #include "hexeditor/vid_editor_ex.h"
 
 #include <QApplication>
@@ -34,10 +35,17 @@ void FullRepaint(benchmark::State& state) {
     state.counters["rows"] = static_cast<double>(e->RowCount());
 }
 
-// Unicode mode with every character U+2525, a box-drawing glyph as tall as
-// the line and reaching left of its cell: each glyph is clipped to its cell.
+// Unicode mode with every character U+2524, a box-drawing glyph as tall as
+// the line whose ink reaches left of its cell: each is clipped to its cell.
 void FullRepaintUnicodeBoxes(benchmark::State& state) {
-    auto e = MakeEditor(state.range(0), 0x25);
+    auto e = MakeEditor(0);
+    std::vector<uint8_t> bytes(static_cast<size_t>(state.range(0)));
+    for (size_t i = 0; i < bytes.size(); ++i) {
+        bytes[i] = i % 2 == 0 ? 0x24 : 0x25;
+    }
+    vid::TVIDMemoryStream stream;
+    stream.Write(bytes.data(), static_cast<int64_t>(bytes.size()));
+    e->Core().LoadFromStream(stream);
     e->Core().SetUnicodeChars(true);
     QImage image(e->viewport()->size(), QImage::Format_ARGB32_Premultiplied);
     for (auto _ : state) {
