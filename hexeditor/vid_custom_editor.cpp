@@ -454,6 +454,7 @@ void TCustomVIDarOdurir::PaintGrid(QPainter& p, const QRect& dirty) {
             looks.RulerCell(c, look);
             OfferCell(look, c, 0, r);
         });
+        FCellPainter.FlushRow(QRect(0, 0, horz.GridExtent, RowHeight(0)));
     }
     // Offsets first (with the bookmark icons), then the data cells.
     auto eachRow = [&](auto&& paint) {

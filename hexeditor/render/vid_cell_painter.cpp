@@ -129,10 +129,11 @@ void TVIDCellPainter::Draw(const vid::TVIDCellLook& look, const QRect& cell,
         FBatches.push_back({g.Font, look.TextColor, {g.Index}, {origin}});
         return;
     }
+    const bool glyph = text.size() == 1 && !look.RightAligned;
     p.save();
-    p.setClipRect(textRect, Qt::IntersectClip);
+    p.setClipRect(glyph ? cell : textRect, Qt::IntersectClip);
     p.setPen(Color(look.TextColor));
-    if (text.size() == 1 && !look.RightAligned) {
+    if (glyph) {
         p.drawStaticText(cell.topLeft(), StaticText(text[0]));
     } else {
         const QString s = QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));

@@ -268,6 +268,31 @@ private slots:
         QCOMPARE(painter.Glyph(u'A').Font, 0);
     }
 
+    void rulerAndDataGlyphsAreDrawn() {
+        TCustomVIDarOdurir e;
+        e.resize(900, 200);
+        Load(e, std::vector<uint8_t>(32, 0x88));
+        e.SetShowRuler(true);
+        const QImage image = e.viewport()->grab().toImage();
+        // Ink: pixels that differ from the cell's fill at its top-left corner,
+        // above the gutter lines along the ruler's bottom.
+        const auto ink = [&](int32_t col, int64_t row) {
+            const QRect r = e.CellRect(col, row);
+            const QColor fill = image.pixelColor(r.topLeft());
+            int n = 0;
+            for (int y = r.top(); y <= r.bottom() - 3; ++y) {
+                for (int x = r.left(); x < r.left() + e.CharWidth(); ++x) {
+                    n += image.pixelColor(x, y) != fill;
+                }
+            }
+            return n;
+        };
+        for (int32_t col : {3, 4, 36}) {
+            QVERIFY2(ink(col, 0) > 3, qPrintable(QString("ruler column %1").arg(col)));
+            QVERIFY2(ink(col, 2) > 3, qPrintable(QString("data column %1").arg(col)));
+        }
+    }
+
     void selectionChangesAreCoalesced() {
         TCustomVIDarOdurir e;
         Load(e, std::vector<uint8_t>(64, 0));
