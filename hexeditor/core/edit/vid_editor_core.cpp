@@ -1,5 +1,7 @@
 #include "hexeditor/core/edit/vid_editor_core.h"
 
+#include "hexeditor/core/edit/vid_editor_undo_link.h"
+
 #include "hexeditor/core/bytes/vid_errors.h"
 #include "hexeditor/core/text/vid_hex_text.h"
 #include "hexeditor/core/text/vid_unicode_mode.h"
@@ -64,7 +66,8 @@ void ShiftNibblesLeft(uint8_t* d, int32_t n) {
 } // namespace
 
 TVIDEditorCore::TVIDEditorCore(TVIDViewHooks* hooks)
-    : TVIDDocument(hooks), FUndo(std::make_unique<TVIDUndoStorage>(*this)) {
+    : TVIDDocument(hooks), FUndoLink(std::make_unique<TUndoLink>(*this)),
+      FUndo(std::make_unique<TVIDUndoStorage>(*FUndoLink)) {
     GenerateOffsetFormat("-!10:0x|");
     SetRulerString();
     SetOffsetDisplayWidth();
@@ -523,7 +526,6 @@ TVIDEditorCore::TCurSel TVIDEditorCore::InternalGetCurSel() {
         s.Col = cell.Col;
         s.Row = cell.Row;
     }
-    ModifiedBytes().CutAt(s.Start);
     return s;
 }
 
@@ -711,6 +713,7 @@ void TVIDEditorCore::InternalInsertBuffer(const uint8_t* buffer, int32_t size, i
         Data().Move(pos, pos + size, old - pos);
     }
     std::memcpy(Data().Memory() + pos, buffer, static_cast<size_t>(size));
+    ModifiedBytes().Insert(pos, size);
     CalcSizes();
 }
 
@@ -722,7 +725,6 @@ void TVIDEditorCore::InsertBuffer(const uint8_t* buffer, int32_t size, int32_t p
     CheckGrowth(size);
     CreateUndo(ufKindInsertBuffer, pos, size, 0, desc);
     InternalInsertBuffer(buffer, size, pos);
-    ModifiedBytes().CutAt(pos);
     if (Hooks().Enabled() && size > 0) {
         const bool inChar = CaretInCharField();
         NewSelection(pos, pos + size - 1);
@@ -747,7 +749,6 @@ void TVIDEditorCore::AppendBuffer(const uint8_t* buffer, int32_t size, std::stri
     CheckGrowth(size);
     const int32_t old = GetDataSize();
     CreateUndo(ufKindAppendBuffer, old, size, 0, desc);
-    ModifiedBytes().CutAt(old);
     InternalAppendBuffer(buffer, size);
     if (moveCursor) {
         MoveCursor(FGeo.CellAt(old, CaretInCharField()));
@@ -765,6 +766,7 @@ void TVIDEditorCore::InternalDelete(int32_t start, int32_t end, int32_t col, int
         Data().Move(end, start, size - end);
     }
     Data().SetSize(size - (end - start));
+    ModifiedBytes().Remove(start, end - start);
     const int32_t newSize = GetDataSize();
     const bool inChar = CaretInCharField();
     CalcSizes();
@@ -860,6 +862,7 @@ int32_t TVIDEditorCore::Replace(const uint8_t* buffer, int32_t pos, int32_t oldC
     }
     if (oldCount == newCount) {
         WriteBuffer(buffer, pos, newCount);
+        ModifiedBytes().ClearRange(pos, newCount);
     } else {
         if (oldCount > 0) {
             InternalDelete(pos, pos + oldCount, FCur.Col, FCur.Row);
@@ -868,7 +871,6 @@ int32_t TVIDEditorCore::Replace(const uint8_t* buffer, int32_t pos, int32_t oldC
             InternalInsertBuffer(buffer, newCount, pos);
         }
     }
-    ModifiedBytes().CutAt(pos);
     if (moveCursor) {
         MoveCursor(FGeo.CellAt(pos, inChar));
     }
@@ -898,7 +900,6 @@ void TVIDEditorCore::ReplaceSelection(const uint8_t* buffer, int32_t size, std::
     const TCurSel s = InternalGetCurSel();
     InternalDelete(s.Start, s.End, s.Col, s.Row);
     InternalInsertBuffer(buffer, size, s.Start);
-    ModifiedBytes().CutAt(s.Start);
     if (moveCursor && size > 0) {
         MoveCursor(FGeo.CellAt(s.Start + size - 1, inChar));
         NewSelection(s.Start + size - 1, s.Start);
@@ -1149,6 +1150,52 @@ void TVIDEditorCore::BookmarkChanged() {
     if (OnBookmarkChanged) {
         OnBookmarkChanged();
     }
+}
+
+} // namespace vid
+
+namespace vid {
+
+// ---------------------------------------------------------------- undo link
+
+TVIDEditState TVIDEditorCore::TUndoLink::State() const {
+    const TVIDEditorCore& e = FCore;
+    TVIDEditState s;
+    s.CursorPos = e.GetCursorPos();
+    s.InCharField = e.CaretInCharField();
+    s.SecondDigit = e.FCur.Col != e.FGeo.CellAt(s.CursorPos, false).Col;
+    s.InsertMode = e.FInsertMode;
+    s.Unicode = e.UnicodeChars();
+    s.BigEndian = e.UnicodeBigEndian();
+    s.Modified = e.RawModified();
+    s.Translation = e.FTranslation;
+    s.BytesPerUnit = e.BytesPerUnit();
+    return s;
+}
+
+void TVIDEditorCore::TUndoLink::RestoreState(const TVIDEditState& s) {
+    TVIDEditorCore& e = FCore;
+    e.RestoreSettings(s.Translation, s.Unicode, s.BigEndian, s.BytesPerUnit);
+    e.SetInsertMode(s.InsertMode);
+    TVIDCell cell = e.GetCursorAtPos(s.CursorPos, s.InCharField);
+    if (!s.InCharField && e.GetDataSize() > 0 && s.SecondDigit) {
+        ++cell.Col;
+    }
+    e.MoveCursor(cell);
+    e.StoreModified(s.Modified);
+}
+
+void TVIDEditorCore::TUndoLink::ResizeData(int32_t size) {
+    FCore.Data().SetSize(size);
+    FCore.CalcSizes();
+}
+
+void TVIDEditorCore::TUndoLink::ReplaceData(const uint8_t* bytes, int32_t size) {
+    FCore.Data().SetSize(size);
+    if (size > 0) {
+        std::memcpy(FCore.Data().Memory(), bytes, static_cast<size_t>(size));
+    }
+    FCore.CalcSizes();
 }
 
 } // namespace vid

@@ -259,7 +259,8 @@ protected:
     int32_t UndoUpdateCount() const override { return FUndo->UpdateCount(); }
 
 private:
-    friend class TVIDUndoStorage;
+    // The core as the undo storage sees it.
+    class TUndoLink;
 
     // Stores the settings an undo record carries, without the checks of the
     // setters: they held together when the record was made.
@@ -297,6 +298,7 @@ private:
     std::string FHexRuler;
     std::string FCharRuler;
     TVIDFindTables FFindTables{};
+    std::unique_ptr<TUndoLink> FUndoLink;
     std::unique_ptr<TVIDUndoStorage> FUndo;
 };
 
