@@ -3,6 +3,8 @@
 // them uses the key; the extended control appends its own.
 #pragma once
 
+#include "hexeditor/core/edit/vid_move_intent.h"
+
 #include <Qt>
 
 #include <cstdint>
@@ -58,6 +60,11 @@ Qt::KeyboardModifiers KeyTableModifiers(int key, Qt::KeyboardModifiers modifiers
 
 inline bool HasCtrl(Qt::KeyboardModifiers m) {
     return m.testFlag(Qt::ControlModifier);
+}
+
+// A move by key extends the selection in progress while Shift is held.
+inline vid::TVIDMoveIntent KeyMoveIntent(Qt::KeyboardModifiers m) {
+    return {m.testFlag(Qt::ShiftModifier), false};
 }
 
 } // namespace korvane

@@ -291,7 +291,7 @@ void TVIDEditorCore::SetCursorCell(TVIDCell cell) {
     Hooks().CursorMoved(FCur.Col, FCur.Row);
 }
 
-bool TVIDEditorCore::CheckSelectCell(int32_t col, int64_t row) {
+bool TVIDEditorCore::CheckSelectCell(int32_t col, int64_t row, TVIDMoveIntent intent) {
     // The grid itself refuses the fixed cells and cells beyond its counts.
     bool result = col >= 2 && row >= 2 && col < ColCount() && row < FRowCount;
     if (FInAdmission) {
@@ -307,7 +307,7 @@ bool TVIDEditorCore::CheckSelectCell(int32_t col, int64_t row) {
     if (size <= 0) {
         return result && row == 2 && (col == 2 || col == FGeo.FirstCharCol());
     }
-    if (result && !(Hooks().ShiftDown() || Hooks().LeftButtonDown())) {
+    if (result && !(intent.Extend || intent.Drag)) {
         ResetSelection(true);
     }
     const int32_t p = GetPosAtCursor(col, row);
@@ -317,13 +317,13 @@ bool TVIDEditorCore::CheckSelectCell(int32_t col, int64_t row) {
     if (inside) {
         if (col == FGeo.SeparatorCol()) {
             result = false;
-            if (Hooks().LeftButtonDown()) {
-                MoveCursor(std::max(2, col - 1), row);
+            if (intent.Drag) {
+                MoveCursor(std::max(kFirstDataCol, col - 1), row, intent);
             }
         }
         return result;
     }
-    MoveCursor(FGeo.CellAt(LastCursorPosition(), CaretInCharField()));
+    MoveCursor(FGeo.CellAt(LastCursorPosition(), CaretInCharField()), intent);
     return false;
 }
 
@@ -370,8 +370,8 @@ void TVIDEditorCore::ExtendSelection(TVIDCell target) {
     }
 }
 
-void TVIDEditorCore::MoveCursor(int32_t col, int64_t row) {
-    if (!CheckSelectCell(col, row)) {
+void TVIDEditorCore::MoveCursor(int32_t col, int64_t row, TVIDMoveIntent intent) {
+    if (!CheckSelectCell(col, row, intent)) {
         return;
     }
     if (GetDataSize() > 0) {

@@ -12,6 +12,7 @@
 #include "hexeditor/core/bytes/vid_document.h"
 #include "hexeditor/core/edit/vid_bookmarks.h"
 #include "hexeditor/core/edit/vid_find.h"
+#include "hexeditor/core/edit/vid_move_intent.h"
 #include "hexeditor/core/edit/vid_undo_storage.h"
 #include "hexeditor/core/layout/vid_geometry.h"
 #include "hexeditor/core/text/vid_offset_format.h"
@@ -117,11 +118,14 @@ public:
     // --- cursor ---
     TVIDCell Cursor() const { return FCur; }
     bool CaretInCharField() const { return FGeo.GetIsCharFieldCol(FCur.Col); }
-    // The grid's move of the current cell: admission, then selection extension.
-    void MoveCursor(int32_t col, int64_t row);
-    void MoveCursor(TVIDCell cell) { MoveCursor(cell.Col, cell.Row); }
+    // The grid's move of the current cell: admission, then selection
+    // extension. A plain move (no intent) ends a selection in progress.
+    void MoveCursor(int32_t col, int64_t row, TVIDMoveIntent intent = {});
+    void MoveCursor(TVIDCell cell, TVIDMoveIntent intent = {}) {
+        MoveCursor(cell.Col, cell.Row, intent);
+    }
     // Whether a cell may become current; may move the cursor elsewhere instead.
-    bool CheckSelectCell(int32_t col, int64_t row);
+    bool CheckSelectCell(int32_t col, int64_t row, TVIDMoveIntent intent = {});
     bool Selecting() const { return FSelecting; }
     void SetSelecting(bool value) { FSelecting = value; }
 
