@@ -66,7 +66,10 @@ void ShiftNibblesLeft(uint8_t* d, int32_t n) {
 } // namespace
 
 TVIDEditorCore::TVIDEditorCore(TVIDViewHooks* hooks)
-    : TVIDDocument(hooks), FUndoLink(std::make_unique<TUndoLink>(*this)),
+    : FDoc(hooks, this), FillByte(FDoc.FillByte), NoSizeChange(FDoc.NoSizeChange),
+      OnProgress(FDoc.OnProgress), OnChange(FDoc.OnChange),
+      OnConfirmOverwriteChanged(FDoc.OnConfirmOverwriteChanged),
+      FUndoLink(std::make_unique<TUndoLink>(*this)),
       FUndo(std::make_unique<TVIDUndoStorage>(*FUndoLink)) {
     GenerateOffsetFormat("-!10:0x|");
     SetRulerString();
@@ -77,11 +80,9 @@ TVIDEditorCore::~TVIDEditorCore() = default;
 
 // ---------------------------------------------------------------- layout
 
-void TVIDEditorCore::CalcSizes() {
-    // Counted before the view hears of the change (the base notifies it).
+void TVIDEditorCore::DataSizeChanged() {
     FRowCount = FGeo.RowCount(GetDataSize(), GetInsertMode());
     SetOffsetDisplayWidth();
-    TVIDDocument::CalcSizes();
 }
 
 void TVIDEditorCore::SetBytesPerRow(int32_t value) {
@@ -1003,7 +1004,7 @@ void TVIDEditorCore::SetDataSize(int32_t newSize) {
     if (newSize == old) {
         return;
     }
-    CheckNewDataSize(newSize);
+    FDoc.CheckNewDataSize(newSize);
     const int32_t cursor = CursorPosition();
     {
         // The gate sees a resizable document while this runs.
@@ -1019,7 +1020,7 @@ void TVIDEditorCore::SetDataSize(int32_t newSize) {
         } else {
             CreateUndo(ufKindAppendBuffer, old, newSize - old, 0, {});
         }
-        TVIDDocument::SetDataSize(newSize);
+        FDoc.SetDataSize(newSize);
     }
     CalcSizes();
     if (GetDataSize() < cursor) {
