@@ -332,21 +332,13 @@ bool TCustomVIDarOdurir::CanFocus() const {
            form->isVisible();
 }
 
-bool TCustomVIDarOdurir::ShiftDown() const {
-    return QGuiApplication::queryKeyboardModifiers().testFlag(Qt::ShiftModifier);
-}
-
-bool TCustomVIDarOdurir::LeftButtonDown() const {
-    return QGuiApplication::mouseButtons().testFlag(Qt::LeftButton);
-}
-
 bool TCustomVIDarOdurir::SelectCell(int32_t col, int64_t row) {
     if (FSyncingCursor) {
         return true;
     }
     // The core decides: admission, selection extension, then it moves the
     // grid's cell back through CursorMoved.
-    FCore->MoveCursor(col, row);
+    FCore->MoveCursor(col, row, FPointerIntent);
     return false;
 }
 

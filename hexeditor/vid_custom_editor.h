@@ -147,8 +147,6 @@ public:
     void SizesChanged() override;
     void CursorMoved(int32_t col, int32_t row) override;
     void SelectionChanged() override;
-    bool ShiftDown() const override;
-    bool LeftButtonDown() const override;
     bool Enabled() const override { return isEnabled(); }
     int32_t VisibleRowCount() const override { return TVIDGridBase::VisibleRowCount(); }
     int64_t TopRow() const override { return TVIDGridBase::TopRow(); }
@@ -220,6 +218,8 @@ private:
     int32_t FDrawCellPosition = -1;
     bool FDrawCellSelected = false;
     bool FSyncingCursor = false;
+    // What the pointer event being handled means for the cells the grid selects.
+    vid::TVIDMoveIntent FPointerIntent;
     QRegion FPaintRegion;
     TVIDCellPainter FCellPainter;
     QImage FBookmarkBitmap;

@@ -4,6 +4,7 @@
 // and showing the same place as another editor.
 #include "hexeditor/vid_custom_editor.h"
 
+#include <QScopeGuard>
 #include <QVariant>
 
 #include <algorithm>
@@ -107,6 +108,10 @@ void TCustomVIDarOdurir::MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers
         setFocus(Qt::MouseFocusReason);
     }
     if (passed) {
+        const vid::TVIDMoveIntent intent{modifiers.testFlag(Qt::ShiftModifier),
+                                         button == Qt::LeftButton};
+        const auto reset = qScopeGuard([this] { FPointerIntent = {}; });
+        FPointerIntent = intent;
         TVIDGridBase::MouseDown(button, modifiers, x, y);
         if (hasFocus()) {
             emit mouseDown(button, modifiers, x, y);
@@ -137,7 +142,11 @@ void TCustomVIDarOdurir::MouseMove(Qt::MouseButtons buttons, Qt::KeyboardModifie
     if (buttons == Qt::LeftButton) {
         CheckMouseCoord(x, y);
     }
-    TVIDGridBase::MouseMove(buttons, modifiers, x, y);
+    {
+        const auto reset = qScopeGuard([this] { FPointerIntent = {}; });
+        FPointerIntent = {modifiers.testFlag(Qt::ShiftModifier), buttons.testFlag(Qt::LeftButton)};
+        TVIDGridBase::MouseMove(buttons, modifiers, x, y);
+    }
     if (FPendingClick && QPoint(x, y) != FPressPoint) {
         FPendingClick = false;
     }
@@ -178,6 +187,9 @@ void TCustomVIDarOdurir::SelectingTimerTick() {
     // Beyond the last column or below the last row there is no cell: the
     // scrolling stops there.
     if (cell.Col != -1 && cell.Row != -1) {
+        // The timer runs only while the left button drags a selection.
+        const auto reset = qScopeGuard([this] { FPointerIntent = {}; });
+        FPointerIntent = {false, true};
         TVIDGridBase::SelectingTimerTick();
     }
 }

@@ -3,6 +3,8 @@
 // them uses the key; the extended control appends its own.
 #pragma once
 
+#include "hexeditor/core/edit/vid_move_intent.h"
+
 #include <Qt>
 
 #include <cstdint>
@@ -65,6 +67,11 @@ int DigitOfScanCode(quint32 nativeScanCode);
 
 inline bool HasCtrl(Qt::KeyboardModifiers m) {
     return m.testFlag(Qt::ControlModifier);
+}
+
+// A move by key extends the selection in progress while Shift is held.
+inline vid::TVIDMoveIntent KeyMoveIntent(Qt::KeyboardModifiers m) {
+    return {m.testFlag(Qt::ShiftModifier), false};
 }
 
 } // namespace korvane

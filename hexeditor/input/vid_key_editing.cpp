@@ -24,7 +24,7 @@ bool TVIDKeyErase::Handle(TVIDKeyContext& ctx, int key, Qt::KeyboardModifiers mo
         if (mayErase && core.GetInsertMode()) {
             EraseAtCursor(core, true);
         } else if (!HasCtrl(modifiers)) {
-            CursorLeft(core, false);
+            CursorLeft(core, false, KeyMoveIntent(modifiers));
         }
         return true;
     }

@@ -20,7 +20,8 @@ bool TVIDKeyFieldSwitch::Handle(TVIDKeyContext& ctx, int key, Qt::KeyboardModifi
     }
     vid::TVIDEditorCore& core = ctx.Core();
     const vid::TVIDCell cur = core.Cursor();
-    core.MoveCursor(std::max(vid::kFirstDataCol, core.GetOtherFieldCol(cur.Col)), cur.Row);
+    core.MoveCursor(std::max(vid::kFirstDataCol, core.GetOtherFieldCol(cur.Col)), cur.Row,
+                    KeyMoveIntent(modifiers));
     return true;
 }
 

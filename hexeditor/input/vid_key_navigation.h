@@ -8,8 +8,8 @@ namespace korvane {
 
 // The Left and Right keys, also used by Backspace in overwrite mode and
 // after typing.
-void CursorLeft(vid::TVIDEditorCore& core, bool ctrl);
-void CursorRight(vid::TVIDEditorCore& core, bool ctrl);
+void CursorLeft(vid::TVIDEditorCore& core, bool ctrl, vid::TVIDMoveIntent intent = {});
+void CursorRight(vid::TVIDEditorCore& core, bool ctrl, vid::TVIDMoveIntent intent = {});
 
 class TVIDKeyArrows : public TVIDKeyController {
 public:

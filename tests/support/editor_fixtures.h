@@ -9,13 +9,14 @@
 
 namespace testsupport {
 
-inline void LoadBytes(vid::TVIDDocument& doc, const std::vector<uint8_t>& bytes) {
+// Doc: a document, or an editor core that holds one.
+template <typename Doc> void LoadBytes(Doc& doc, const std::vector<uint8_t>& bytes) {
     vid::TVIDMemoryStream s;
     s.Write(bytes.data(), static_cast<int64_t>(bytes.size()));
     doc.LoadFromStream(s);
 }
 
-inline std::vector<uint8_t> Contents(const vid::TVIDDocument& doc) {
+template <typename Doc> std::vector<uint8_t> Contents(const Doc& doc) {
     return {doc.GetFastPointer(), doc.GetFastPointer() + doc.GetDataSize()};
 }
 

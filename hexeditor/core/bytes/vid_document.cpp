@@ -12,7 +12,8 @@
 
 namespace vid {
 
-TVIDDocument::TVIDDocument(TVIDViewHooks* hooks) : FHooks(hooks ? hooks : &FNoView) {}
+TVIDDocument::TVIDDocument(TVIDViewHooks* hooks, TVIDDocumentOwner* owner)
+    : FHooks(hooks ? hooks : &FNoView), FOwner(owner ? owner : &FNoOwner) {}
 
 void TVIDDocument::SetDataSize(int32_t newSize) {
     const int32_t old = GetDataSize();
@@ -61,7 +62,7 @@ bool TVIDDocument::GetModified() const {
 void TVIDDocument::SetModified(bool value) {
     FModified = value;
     if (!value) {
-        ResetUndoStorage();
+        FOwner->ResetUndoStorage();
         FModifiedBytes.Clear();
         FHooks->InvalidateAll();
     }
@@ -74,6 +75,7 @@ void TVIDDocument::SetReadOnlyFile(bool value) {
 }
 
 void TVIDDocument::CalcSizes() {
+    FOwner->DataSizeChanged();
     if (FModifiedBytes.Size() > GetDataSize()) {
         FModifiedBytes.SetSize(GetDataSize());
     }
@@ -175,13 +177,13 @@ void TVIDDocument::ReadRestOfStream(TVIDStream& source, TVIDMemoryStream& dest) 
 
 void TVIDDocument::LoadFromStream(TVIDStream& stream) {
     auto finish = [this] {
-        if (UndoUpdateCount() < 1) {
-            ResetUndoStorage();
+        if (FOwner->UndoUpdateCount() < 1) {
+            FOwner->ResetUndoStorage();
         }
         FModifiedBytes.Clear();
         CalcSizes();
         FModified = false;
-        ResetCursor();
+        FOwner->ResetCursor();
         Changed();
     };
     try {
@@ -205,7 +207,7 @@ void TVIDDocument::LoadFromStream(TVIDStream& stream) {
         finish();
     } catch (...) {
         FData.Clear();
-        ResetUndoStorage();
+        FOwner->ResetUndoStorage();
         FHasFile = false;
         CalcSizes();
         throw;
@@ -301,7 +303,7 @@ void TVIDDocument::SaveToFile(const std::string& fileName, bool unModify) {
     FProcessingFileName = fileName;
     SaveToStream(writer.Stream());
     writer.Flush();
-    const std::string backup = overwrite ? MakeBackup(writer.TargetPath()) : std::string();
+    const std::string backup = overwrite ? FOwner->MakeBackup(writer.TargetPath()) : std::string();
     try {
         writer.Replace();
     } catch (...) {
@@ -320,7 +322,7 @@ void TVIDDocument::SaveToFile(const std::string& fileName, bool unModify) {
         FReadOnlyFile = false;
         FFileName = fileName;
         FData.SetPosition(0);
-        ResetUndoStorage();
+        FOwner->ResetUndoStorage();
         FHooks->InvalidateAll();
     }
 }
@@ -329,29 +331,26 @@ void TVIDDocument::PrepareOverwriteDiskFile() {
     if (FReadOnlyFile) {
         throw EFOpenError(FormatMessage("Cannot save readonly file %s.", {FFileName}));
     }
-}
-
-std::string TVIDDocument::MakeBackup(const std::string&) {
-    return {};
+    FOwner->PrepareOverwriteDiskFile();
 }
 
 void TVIDDocument::CreateEmptyFile(const std::string& name) {
     FData.Clear();
     FFileName = name.empty() ? "Untitled" : name;
-    ResetUndoStorage();
+    FOwner->ResetUndoStorage();
     FModifiedBytes.Clear();
     CalcSizes();
     FModified = false;
     FReadOnlyFile = true;
     FHasFile = false;
     FLoadedStamp = {};
-    ResetCursor();
+    FOwner->ResetCursor();
     Changed();
 }
 
 void TVIDDocument::FreeStorage(bool undo) {
     if (undo) {
-        ResetUndoStorage();
+        FOwner->ResetUndoStorage();
     } else {
         FData.Clear();
         CalcSizes();

@@ -1,12 +1,14 @@
 // The data side of the hex editor: the document buffer, its change map and
 // modified state, undo storage, and loading and saving.
 //
-// The editor controls own a document (they do not derive from it): the
-// document reaches its view only through TVIDViewHooks, so every rule here
-// runs and is tested without a display.
+// The editor core holds a document (it does not derive from it): the
+// document reaches its view only through TVIDViewHooks and its holder only
+// through TVIDDocumentOwner, so every rule here runs and is tested without a
+// display.
 #pragma once
 
 #include "hexeditor/core/bytes/vid_change_map.h"
+#include "hexeditor/core/bytes/vid_document_owner.h"
 #include "hexeditor/core/bytes/vid_file_ops.h"
 #include "hexeditor/core/bytes/vid_memory_stream.h"
 #include "hexeditor/core/bytes/vid_progress.h"
@@ -21,10 +23,9 @@ namespace vid {
 inline constexpr int64_t kMaxDataSize = 2147483647;
 inline constexpr int64_t kCopyChunk = 61440;
 
-class TVIDDocument {
+class TVIDDocument final {
 public:
-    explicit TVIDDocument(TVIDViewHooks* hooks = nullptr);
-    virtual ~TVIDDocument() = default;
+    explicit TVIDDocument(TVIDViewHooks* hooks = nullptr, TVIDDocumentOwner* owner = nullptr);
     TVIDDocument(const TVIDDocument&) = delete;
     TVIDDocument& operator=(const TVIDDocument&) = delete;
 
@@ -32,12 +33,12 @@ public:
     int32_t GetDataSize() const { return static_cast<int32_t>(FData.GetSize()); }
     // Resizes; new bytes take FillByte. Raises "Cannot change fixed filesize"
     // when NoSizeChange is on and both sizes are non-zero.
-    virtual void SetDataSize(int32_t newSize);
+    void SetDataSize(int32_t newSize);
     // No checks: callers guarantee 0 <= pos and pos + count <= size.
     uint8_t GetDataAt(int32_t pos) const { return *FData.PointerAt(pos); }
     void SetDataAt(int32_t pos, uint8_t value) { *FData.PointerAt(pos) = value; }
     void ReadBuffer(void* buffer, int32_t pos, int32_t count) const;
-    virtual void WriteBuffer(const void* buffer, int32_t pos, int32_t count);
+    void WriteBuffer(const void* buffer, int32_t pos, int32_t count);
     // Address of byte 0, valid until the next size change.
     const uint8_t* GetFastPointer() const { return FData.Memory(); }
     TVIDMemoryStream& Data() { return FData; }
@@ -85,35 +86,27 @@ public:
     // Empties the data buffer (undo false) or the undo storage (undo true).
     void FreeStorage(bool undo);
 
-protected:
+    // Recounts after a size change; the change map never outgrows the data.
+    void CalcSizes();
+    void Changed();
+    // Raises what a resize to newSize is refused with.
+    void CheckNewDataSize(int32_t newSize) const;
+    TVIDViewHooks& Hooks() { return *FHooks; }
+
+private:
     // Called before a save replaces the current file: refuses a read-only file.
-    virtual void PrepareOverwriteDiskFile();
-    // Called once the new contents are safely on disk, just before they replace
-    // target; returns the backup's name when it moved the old file away.
-    virtual std::string MakeBackup(const std::string& target);
+    void PrepareOverwriteDiskFile();
     // Chunked copy with progress; count -1 copies to the source's end. toEnd
     // (into a memory stream): the source may end early or hold more than
     // count; the destination gets what there was.
     void Stream2Stream(TVIDStream& source, TVIDStream& dest, TVIDProgressKind kind, int64_t count,
                        bool toEnd = false);
-    // Recounts after a size change; the change map never outgrows the data.
-    virtual void CalcSizes();
-    virtual void Changed();
-    // Raises what a resize to newSize is refused with.
-    void CheckNewDataSize(int32_t newSize) const;
-    // A new document: cursor to the first data cell, no selection in progress.
-    virtual void ResetCursor() {}
-    // The undo storage belongs to the editor; the document only resets it.
-    virtual void ResetUndoStorage() {}
-    virtual int32_t UndoUpdateCount() const { return 0; }
-
-    TVIDViewHooks& Hooks() { return *FHooks; }
-
-private:
     static void ReadRestOfStream(TVIDStream& source, TVIDMemoryStream& dest);
 
     TVIDViewHooks FNoView;
     TVIDViewHooks* FHooks;
+    TVIDDocumentOwner FNoOwner;
+    TVIDDocumentOwner* FOwner;
     TVIDMemoryStream FData;
     TVIDChangeMap FModifiedBytes;
     bool FModified = false;

@@ -27,9 +27,6 @@ public:
     virtual void CursorMoved(int32_t /*col*/, int32_t /*row*/) {}
     // The selection changed; the view coalesces these into one notification.
     virtual void SelectionChanged() {}
-    // Input state the cell admission rules depend on.
-    virtual bool ShiftDown() const { return false; }
-    virtual bool LeftButtonDown() const { return false; }
     virtual bool Enabled() const { return true; }
     // The visible part of the grid.
     virtual int32_t VisibleRowCount() const { return 1; }

@@ -1,5 +1,5 @@
-// The hex editor's core: the document with its layout, cursor, selection,
-// bookmarks, undo storage and every editing primitive.
+// The hex editor's core: a façade over the document it holds, its layout,
+// cursor, selection, bookmarks, undo storage and every editing primitive.
 //
 // The editor controls own one of these (they do not derive from it) and attach
 // themselves through TVIDViewHooks; everything here runs without a display.
@@ -12,6 +12,7 @@
 #include "hexeditor/core/bytes/vid_document.h"
 #include "hexeditor/core/edit/vid_bookmarks.h"
 #include "hexeditor/core/edit/vid_find.h"
+#include "hexeditor/core/edit/vid_move_intent.h"
 #include "hexeditor/core/edit/vid_undo_storage.h"
 #include "hexeditor/core/layout/vid_geometry.h"
 #include "hexeditor/core/text/vid_offset_format.h"
@@ -25,10 +26,62 @@
 
 namespace vid {
 
-class TVIDEditorCore : public TVIDDocument {
+class TVIDEditorCore : private TVIDDocumentOwner {
+    // First, so that the references to its fields below bind to a live object.
+    TVIDDocument FDoc;
+
 public:
     explicit TVIDEditorCore(TVIDViewHooks* hooks = nullptr);
     ~TVIDEditorCore() override;
+    TVIDEditorCore(const TVIDEditorCore&) = delete;
+    TVIDEditorCore& operator=(const TVIDEditorCore&) = delete;
+
+    // --- the document (see TVIDDocument) ---
+    TVIDDocument& Document() { return FDoc; }
+    const TVIDDocument& Document() const { return FDoc; }
+    int32_t GetDataSize() const { return FDoc.GetDataSize(); }
+    uint8_t GetDataAt(int32_t pos) const { return FDoc.GetDataAt(pos); }
+    void SetDataAt(int32_t pos, uint8_t value) { FDoc.SetDataAt(pos, value); }
+    void ReadBuffer(void* buffer, int32_t pos, int32_t count) const {
+        FDoc.ReadBuffer(buffer, pos, count);
+    }
+    // Overridable: the extended core marks the document modified.
+    virtual void WriteBuffer(const void* buffer, int32_t pos, int32_t count) {
+        FDoc.WriteBuffer(buffer, pos, count);
+    }
+    const uint8_t* GetFastPointer() const { return FDoc.GetFastPointer(); }
+    TVIDMemoryStream& Data() { return FDoc.Data(); }
+    const TVIDMemoryStream& Data() const { return FDoc.Data(); }
+    bool IsFileSizeFixed() const { return FDoc.IsFileSizeFixed(); }
+    bool GetModified() const { return FDoc.GetModified(); }
+    void SetModified(bool value) { FDoc.SetModified(value); }
+    bool RawModified() const { return FDoc.RawModified(); }
+    void StoreModified(bool value) { FDoc.StoreModified(value); }
+    TVIDChangeMap& ModifiedBytes() { return FDoc.ModifiedBytes(); }
+    const TVIDChangeMap& ModifiedBytes() const { return FDoc.ModifiedBytes(); }
+    const std::string& FileName() const { return FDoc.FileName(); }
+    bool HasFile() const { return FDoc.HasFile(); }
+    bool ReadOnlyFile() const { return FDoc.ReadOnlyFile(); }
+    void SetReadOnlyFile(bool value) { FDoc.SetReadOnlyFile(value); }
+    const std::string& ProcessingFileName() const { return FDoc.ProcessingFileName(); }
+    bool FileChangedOnDisk() const { return FDoc.FileChangedOnDisk(); }
+    void LoadFromFile(const std::string& fileName) { FDoc.LoadFromFile(fileName); }
+    void LoadFromStream(TVIDStream& stream) { FDoc.LoadFromStream(stream); }
+    void SaveToFile(const std::string& fileName, bool unModify) {
+        FDoc.SaveToFile(fileName, unModify);
+    }
+    void SaveToStream(TVIDStream& stream) { FDoc.SaveToStream(stream); }
+    void SaveRangeToStream(TVIDStream& stream, int32_t pos, int32_t count) {
+        FDoc.SaveRangeToStream(stream, pos, count);
+    }
+    void CreateEmptyFile(const std::string& name) { FDoc.CreateEmptyFile(name); }
+    void FreeStorage(bool undo) { FDoc.FreeStorage(undo); }
+    // The document's fields, under their old names.
+    uint8_t& FillByte;
+    bool& NoSizeChange;
+    TVIDProgressEvent& OnProgress;
+    std::function<void()>& OnChange;
+    std::function<bool(const std::string& fileName)>& OnConfirmOverwriteChanged;
 
     // --- layout ---
     const TVIDGeometry& Geometry() const { return FGeo; }
@@ -117,11 +170,14 @@ public:
     // --- cursor ---
     TVIDCell Cursor() const { return FCur; }
     bool CaretInCharField() const { return FGeo.GetIsCharFieldCol(FCur.Col); }
-    // The grid's move of the current cell: admission, then selection extension.
-    void MoveCursor(int32_t col, int64_t row);
-    void MoveCursor(TVIDCell cell) { MoveCursor(cell.Col, cell.Row); }
+    // The grid's move of the current cell: admission, then selection
+    // extension. A plain move (no intent) ends a selection in progress.
+    void MoveCursor(int32_t col, int64_t row, TVIDMoveIntent intent = {});
+    void MoveCursor(TVIDCell cell, TVIDMoveIntent intent = {}) {
+        MoveCursor(cell.Col, cell.Row, intent);
+    }
     // Whether a cell may become current; may move the cursor elsewhere instead.
-    bool CheckSelectCell(int32_t col, int64_t row);
+    bool CheckSelectCell(int32_t col, int64_t row, TVIDMoveIntent intent = {});
     bool Selecting() const { return FSelecting; }
     void SetSelecting(bool value) { FSelecting = value; }
 
@@ -194,7 +250,7 @@ public:
     void ConvertRange(int32_t from, int32_t to, TVIDTranslationKind transFrom,
                       TVIDTranslationKind transTo, std::string_view desc = {});
     // Resizing records undo; new bytes take FillByte.
-    void SetDataSize(int32_t newSize) override;
+    void SetDataSize(int32_t newSize);
     // A copy of up to count bytes from pos; count receives what was copied.
     std::vector<uint8_t> BufferFromFile(int32_t pos, int32_t& count) const;
 
@@ -253,13 +309,23 @@ public:
     virtual void BookmarkChanged();
 
 protected:
-    void CalcSizes() override;
+    // Recounts rows and the offset column, then the document tells the view.
+    void CalcSizes() { FDoc.CalcSizes(); }
+    void Changed() { FDoc.Changed(); }
+    TVIDViewHooks& Hooks() { return FDoc.Hooks(); }
+    // Saving over the current file, after the document refused a read-only one.
+    void PrepareOverwriteDiskFile() override {}
+    std::string MakeBackup(const std::string& /*target*/) override { return {}; }
+
+private:
+    // The document's calls back.
+    void DataSizeChanged() override;
     void ResetCursor() override;
     void ResetUndoStorage() override { FUndo->Reset(true); }
     int32_t UndoUpdateCount() const override { return FUndo->UpdateCount(); }
 
-private:
-    friend class TVIDUndoStorage;
+    // The core as the undo storage sees it.
+    class TUndoLink;
 
     // Stores the settings an undo record carries, without the checks of the
     // setters: they held together when the record was made.
@@ -297,6 +363,7 @@ private:
     std::string FHexRuler;
     std::string FCharRuler;
     TVIDFindTables FFindTables{};
+    std::unique_ptr<TUndoLink> FUndoLink;
     std::unique_ptr<TVIDUndoStorage> FUndo;
 };
 

@@ -18,7 +18,6 @@ void TVIDEditorCoreEx::Save() {
 }
 
 void TVIDEditorCoreEx::PrepareOverwriteDiskFile() {
-    TVIDEditorCore::PrepareOverwriteDiskFile();
     FBackupDue = CreateBackup && GetModified() && FileExists(FileName());
 }
 

@@ -1,64 +1,41 @@
 #include "hexeditor/core/edit/vid_undo_storage.h"
 
-#include "hexeditor/core/edit/vid_editor_core.h"
-
 #include <algorithm>
 #include <cstring>
 
+#include "hexeditor/core/edit/vid_undo_io.h"
+
 namespace vid {
-
-namespace {
-
-int32_t ReadInt(const uint8_t* p) {
-    int32_t v;
-    std::memcpy(&v, p, 4);
-    return v;
-}
-
-void WriteInt(uint8_t* p, int32_t v) {
-    std::memcpy(p, &v, 4);
-}
-
-// Thrown inside the storage when a record's lengths do not add up.
-struct TCorrupt {};
-
-} // namespace
-
-TVIDUndoFlags TVIDUndoStorage::StateFlags(TVIDUndoFlag kind) const {
-    const TVIDEditorCore& e = FEditor;
-    TVIDUndoFlags f = Flag(kind);
-    const bool inChar = e.CaretInCharField();
-    if (!inChar && e.FCur.Col != e.FGeo.CellAt(e.GetCursorPos(), false).Col) {
-        f |= Flag(ufFlag2ndByteCol);
-    }
-    if (inChar) {
-        f |= Flag(ufFlagInCharField);
-    }
-    if (e.FInsertMode) {
-        f |= Flag(ufFlagInsertMode);
-    }
-    if (e.UnicodeChars()) {
-        f |= Flag(ufFlagIsUnicode);
-    }
-    if (e.UnicodeBigEndian()) {
-        f |= Flag(ufFlagIsUnicodeBigEndian);
-    }
-    if (e.RawModified()) {
-        f |= Flag(ufFlagModified);
-    }
-    return f;
-}
 
 TVIDUndoRec TVIDUndoStorage::MakeHead(TVIDUndoFlag kind, int32_t pos, int32_t count,
                                       int32_t replCount) const {
+    const TVIDEditState s = FEditor.State();
     TVIDUndoRec r;
-    r.Flags = StateFlags(kind);
-    r.CursorPos = FEditor.GetCursorPos();
+    r.Flags = Flag(kind);
+    if (!s.InCharField && s.SecondDigit) {
+        r.Flags |= Flag(ufFlag2ndByteCol);
+    }
+    if (s.InCharField) {
+        r.Flags |= Flag(ufFlagInCharField);
+    }
+    if (s.InsertMode) {
+        r.Flags |= Flag(ufFlagInsertMode);
+    }
+    if (s.Unicode) {
+        r.Flags |= Flag(ufFlagIsUnicode);
+    }
+    if (s.BigEndian) {
+        r.Flags |= Flag(ufFlagIsUnicodeBigEndian);
+    }
+    if (s.Modified) {
+        r.Flags |= Flag(ufFlagModified);
+    }
+    r.CursorPos = s.CursorPos;
     r.Pos = pos;
     r.Count = count;
     r.ReplCount = replCount;
-    r.SavedTranslation = static_cast<uint8_t>(FEditor.Translation());
-    r.SavedBytesPerUnit = FEditor.BytesPerUnit();
+    r.SavedTranslation = static_cast<uint8_t>(s.Translation);
+    r.SavedBytesPerUnit = s.BytesPerUnit;
     return r;
 }
 
@@ -82,9 +59,37 @@ void TVIDUndoStorage::DropOldest() {
         std::memmove(FStream.Memory(), FStream.Memory() + rs, static_cast<size_t>(size - rs));
         FStream.SetSize(size - rs);
         --FCount;
+        ++FDropped;
+        FMarks.DropBefore(FDropped);
     } else {
         FStream.SetSize(0);
         FCount = 0;
+        FDropped = 0;
+        FMarks.Clear();
+    }
+}
+
+void TVIDUndoStorage::CaptureMarks(TVIDUndoFlag kind, int32_t pos, int32_t count,
+                                   int32_t replCount) {
+    // Only the steps whose undo cannot tell the marks from the record; an
+    // overwrite carries its byte's mark in the flags.
+    const TVIDChangeMap& map = FEditor.ChangeMap();
+    switch (kind) {
+    case ufKindByteRemoved:
+        FMarks.Capture(NewestSerial(), map, pos, count);
+        break;
+    case ufKindReplace:
+        FMarks.Capture(NewestSerial(), map, pos, replCount);
+        break;
+    case ufKindNibbleInsert:
+    case ufKindNibbleDelete:
+        FMarks.Capture(NewestSerial(), map, pos, map.Size() - pos);
+        break;
+    case ufKindAllData:
+        FMarks.Capture(NewestSerial(), map, 0, map.Size());
+        break;
+    default:
+        break;
     }
 }
 
@@ -99,9 +104,10 @@ void TVIDUndoStorage::CreateUndo(TVIDUndoFlag kind, int32_t pos, int32_t count, 
         DropOldest();
     }
 
-    TVIDEditorCore& e = FEditor;
+    TVIDUndoHost& e = FEditor;
     TVIDUndoRec head = MakeHead(kind, pos, count, replCount);
-    const bool withSelection = e.FSelAnchor > -1;
+    const TVIDSelectionState selection = e.Selection();
+    const bool withSelection = selection.Anchor > -1;
     if (withSelection) {
         head.Flags |= Flag(ufFlagHasSelection);
     }
@@ -115,7 +121,7 @@ void TVIDUndoStorage::CreateUndo(TVIDUndoFlag kind, int32_t pos, int32_t count, 
     std::string combined;
     switch (kind) {
     case ufKindBytesChanged:
-        saved = e.GetFastPointer() + pos;
+        saved = e.Bytes() + pos;
         savedCount = count;
         if (e.HasChanged(pos)) {
             head.Flags |= Flag(ufFlagByte1Changed);
@@ -125,7 +131,7 @@ void TVIDUndoStorage::CreateUndo(TVIDUndoFlag kind, int32_t pos, int32_t count, 
         }
         break;
     case ufKindByteRemoved:
-        saved = e.GetFastPointer() + pos;
+        saved = e.Bytes() + pos;
         savedCount = count;
         e.AdjustBookmarks(pos + count, -count);
         break;
@@ -133,20 +139,20 @@ void TVIDUndoStorage::CreateUndo(TVIDUndoFlag kind, int32_t pos, int32_t count, 
         e.AdjustBookmarks(pos, count);
         break;
     case ufKindReplace:
-        saved = e.GetFastPointer() + pos;
+        saved = e.Bytes() + pos;
         savedCount = replCount;
         e.AdjustBookmarks(pos + count, count - replCount);
         break;
     case ufKindNibbleInsert:
     case ufKindNibbleDelete:
-        saved = e.GetFastPointer() + pos;
+        saved = e.Bytes() + pos;
         savedCount = 1;
         if (e.HasChanged(pos)) {
             head.Flags |= Flag(ufFlagByte1Changed);
         }
         break;
     case ufKindConvert:
-        saved = e.GetFastPointer() + pos;
+        saved = e.Bytes() + pos;
         savedCount = count;
         break;
     case ufKindCombined: {
@@ -161,9 +167,9 @@ void TVIDUndoStorage::CreateUndo(TVIDUndoFlag kind, int32_t pos, int32_t count, 
         break;
     }
     case ufKindAllData:
-        head.Count = e.GetDataSize();
-        saved = e.GetFastPointer();
-        savedCount = e.GetDataSize();
+        head.Count = e.DataSize();
+        saved = e.Bytes();
+        savedCount = e.DataSize();
         break;
     default: // ufKindAppendBuffer, ufKindSelection: nothing saved
         break;
@@ -195,13 +201,14 @@ void TVIDUndoStorage::CreateUndo(TVIDUndoFlag kind, int32_t pos, int32_t count, 
         p += 4;
     }
     if (withSelection) {
-        WriteInt(p, e.FSelStart);
-        WriteInt(p + 4, e.FSelEnd);
-        WriteInt(p + 8, e.FSelAnchor);
+        WriteInt(p, selection.Start);
+        WriteInt(p + 4, selection.End);
+        WriteInt(p + 8, selection.Anchor);
         p += 12;
     }
     WriteInt(p, head.RecordSize);
     ++FCount;
+    CaptureMarks(kind, pos, count, replCount);
 
     if (kind == ufKindSelection) {
         AddSelection(pos, count);
@@ -278,6 +285,8 @@ std::optional<TVIDUndoFlag> TVIDUndoStorage::GetLastUndoKind() {
 void TVIDUndoStorage::Reset(bool resetRedo) {
     FStream.SetSize(0);
     FCount = 0;
+    FDropped = 0;
+    FMarks.Clear();
     FUpdateCount = 0;
     FDescription.clear();
     if (resetRedo) {
@@ -289,9 +298,11 @@ void TVIDUndoStorage::ResetRedo() {
     // Keep the blocks' capacity: recording steady-state edits allocates nothing.
     FHasRedo = false;
     FRedo.Bytes.clear();
+    FRedo.HasTail = false;
     FHasLastRemoved = false;
     FLastRemoved.clear();
     FLastRemovedDesc.clear();
+    FLastRemovedMarks.reset();
 }
 
 void TVIDUndoStorage::RemoveLastUndo() {
@@ -310,6 +321,7 @@ void TVIDUndoStorage::RemoveLastUndo() {
     FLastRemoved.assign(FStream.Memory() + size - t, FStream.Memory() + size);
     FLastRemovedDesc = FDescription;
     FHasLastRemoved = true;
+    FLastRemovedMarks = FMarks.Take(NewestSerial());
     FStream.SetSize(size - t);
     --FCount;
     if (FStream.GetSize() >= kUndoHead) {
@@ -330,313 +342,6 @@ void TVIDUndoStorage::RemoveLastUndo() {
     } else {
         Reset(false);
     }
-}
-
-void TVIDUndoStorage::CreateRedo(const TVIDUndoRec& rec) {
-    ResetRedo();
-    TVIDEditorCore& e = FEditor;
-    const TVIDUndoFlag kind = GetUndoKind(rec.Flags);
-    const int32_t p = rec.Pos, c = rec.Count, size = e.GetDataSize();
-    TRedo& r = FRedo;
-    r.Bytes.clear();
-    auto save = [&](int32_t from, int64_t n) {
-        // Never beyond the data, whatever the record claims.
-        from = std::clamp(from, 0, size);
-        n = std::clamp<int64_t>(n, 0, size - from);
-        r.Bytes.assign(e.GetFastPointer() + from, e.GetFastPointer() + from + n);
-    };
-    r.Head = MakeHead(kind, rec.Pos, rec.Count, rec.ReplCount);
-    switch (kind) {
-    case ufKindBytesChanged:
-        save(p, c);
-        if (e.HasChanged(p)) {
-            r.Head.Flags |= Flag(ufFlagByte1Changed);
-        }
-        if (c == 2 && e.HasChanged(p + 1)) {
-            r.Head.Flags |= Flag(ufFlagByte2Changed);
-        }
-        break;
-    case ufKindByteRemoved:
-    case ufKindSelection:
-        break;
-    case ufKindAppendBuffer:
-        save(p, int64_t{size} - p);
-        break;
-    case ufKindNibbleInsert:
-    case ufKindNibbleDelete:
-    case ufKindAllData:
-        save(0, size);
-        r.Head.Count = size;
-        break;
-    case ufKindInsertBuffer:
-    case ufKindReplace:
-    case ufKindConvert:
-        save(p, c);
-        break;
-    default:
-        return; // a combined group cannot be redone
-    }
-    r.Bookmarks = e.FBookmarks;
-    r.SelLower = e.FSelStart;
-    r.SelUpper = e.FSelEnd;
-    r.SelAnchor = e.FSelAnchor;
-    FHasRedo = true;
-}
-
-void TVIDUndoStorage::RestoreState(TVIDUndoFlags flags, int32_t cursorPos, uint8_t translation,
-                                   int32_t bytesPerUnit) {
-    TVIDEditorCore& e = FEditor;
-    e.RestoreSettings(static_cast<TVIDTranslationKind>(translation), Has(flags, ufFlagIsUnicode),
-                      Has(flags, ufFlagIsUnicodeBigEndian), bytesPerUnit);
-    e.SetInsertMode(Has(flags, ufFlagInsertMode));
-    const bool inChar = Has(flags, ufFlagInCharField);
-    TVIDCell cell = e.GetCursorAtPos(cursorPos, inChar);
-    if (!inChar && e.GetDataSize() > 0 && Has(flags, ufFlag2ndByteCol)) {
-        ++cell.Col;
-    }
-    e.MoveCursor(cell);
-    e.StoreModified(Has(flags, ufFlagModified));
-}
-
-void TVIDUndoStorage::Restore(const TVIDUndoRec& rec, int64_t /*recStart*/, int64_t recEnd) {
-    RestoreState(rec.Flags, rec.CursorPos, rec.SavedTranslation, rec.SavedBytesPerUnit);
-    if (Has(rec.Flags, ufFlagHasSelection) && recEnd >= 16) {
-        const uint8_t* sel = FStream.Memory() + recEnd - 16;
-        FEditor.SetSelection(ReadInt(sel + 8), ReadInt(sel), ReadInt(sel + 4));
-    }
-    FEditor.Hooks().InvalidateAll();
-    FEditor.Changed();
-}
-
-void TVIDUndoStorage::Undo() {
-    if (!CanUndo()) {
-        Reset(false);
-        return;
-    }
-    if (FStream.GetSize() < kUndoHead) {
-        Reset(true);
-        return;
-    }
-    TVIDUndoRec rec;
-    std::string desc;
-    const auto kind = ReadUndoRecord(rec, desc);
-    if (!kind) {
-        return;
-    }
-    TVIDEditorCore& e = FEditor;
-    const int64_t recEnd = FStream.GetSize();
-    const int64_t recStart = recEnd - rec.RecordSize;
-    const int32_t p = rec.Pos, c = rec.Count, r = rec.ReplCount;
-    const int32_t size = e.GetDataSize();
-    // Saved bytes available in this record, so no count can reach past it.
-    const int64_t savedRoom = rec.RecordSize - kUndoHead + 1 - 4;
-    auto fits = [&](int64_t pos, int64_t n, int64_t limit) {
-        return pos >= 0 && n >= 0 && n <= savedRoom && pos + n <= limit;
-    };
-    CreateRedo(rec);
-    // Copied out: replaying a primitive may touch the editor, never this stream,
-    // but the record is popped before some replays finish.
-    const uint8_t* saved = SavedBytes(recStart);
-    switch (*kind) {
-    case ufKindBytesChanged:
-        if (!fits(p, c, size)) {
-            Reset(true);
-            return;
-        }
-        e.WriteBuffer(saved, p, c);
-        e.SetChanged(p, Has(rec.Flags, ufFlagByte1Changed));
-        if (c == 2) {
-            e.SetChanged(p + 1, Has(rec.Flags, ufFlagByte2Changed));
-        }
-        Restore(rec, recStart, recEnd);
-        e.RedrawPos(p, p + c - 1);
-        RemoveLastUndo();
-        break;
-    case ufKindByteRemoved: {
-        if (!fits(p, c, kMaxDataSize) || p > size || int64_t{size} + c > kMaxDataSize) {
-            Reset(true);
-            return;
-        }
-        std::vector<uint8_t> bytes(saved, saved + c);
-        e.InternalInsertBuffer(bytes.data(), c, p);
-        Restore(rec, recStart, recEnd);
-        e.AdjustBookmarks(p, c);
-        e.ModifiedBytes().CutAt(p);
-        e.Hooks().InvalidateAll();
-        RemoveLastUndo();
-        break;
-    }
-    case ufKindInsertBuffer:
-        if (!fits(p, 0, size) || c < 0 || int64_t{p} + c > size) {
-            Reset(true);
-            return;
-        }
-        e.InternalDelete(p, p + c, -1, -1);
-        Restore(rec, recStart, recEnd);
-        e.AdjustBookmarks(p, -c);
-        e.ModifiedBytes().CutAt(p);
-        e.Hooks().InvalidateAll();
-        RemoveLastUndo();
-        break;
-    case ufKindReplace: {
-        if (!fits(p, r, kMaxDataSize) || c < 0 || int64_t{p} + c > size) {
-            Reset(true);
-            return;
-        }
-        std::vector<uint8_t> bytes(saved, saved + r);
-        e.InternalDelete(p, p + c, -1, -1);
-        e.InternalInsertBuffer(bytes.data(), r, p);
-        Restore(rec, recStart, recEnd);
-        e.AdjustBookmarks(r + p, r - c);
-        e.ModifiedBytes().CutAt(std::max(0, p - 1));
-        e.Hooks().InvalidateAll();
-        RemoveLastUndo();
-        break;
-    }
-    case ufKindAppendBuffer:
-        if (p < 0 || p > size) {
-            Reset(true);
-            return;
-        }
-        e.MoveCursor(2, e.Cursor().Row);
-        e.Data().SetSize(p);
-        e.CalcSizes();
-        e.ModifiedBytes().CutAt(p);
-        Restore(rec, recStart, recEnd);
-        e.Hooks().InvalidateAll();
-        RemoveLastUndo();
-        break;
-    case ufKindNibbleInsert:
-    case ufKindNibbleDelete:
-        if (!fits(p, 1, size)) {
-            Reset(true);
-            return;
-        }
-        if (*kind == ufKindNibbleInsert) {
-            e.InternalDeleteNibble(p, false);
-        } else {
-            e.InternalInsertNibble(p, false);
-        }
-        e.SetDataAt(p, *SavedBytes(recStart));
-        e.SetChanged(p, Has(rec.Flags, ufFlagByte1Changed));
-        Restore(rec, recStart, recEnd);
-        e.ModifiedBytes().CutAt(p);
-        e.Data().SetSize(e.GetDataSize() - 1);
-        e.CalcSizes();
-        e.Hooks().InvalidateAll();
-        RemoveLastUndo();
-        break;
-    case ufKindConvert:
-        if (!fits(p, c, size)) {
-            Reset(true);
-            return;
-        }
-        e.WriteBuffer(saved, p, c);
-        Restore(rec, recStart, recEnd);
-        e.ModifiedBytes().CutAt(p);
-        e.Hooks().InvalidateAll();
-        RemoveLastUndo();
-        break;
-    case ufKindSelection:
-        Restore(rec, recStart, recEnd);
-        RemoveLastUndo();
-        break;
-    case ufKindCombined: {
-        RemoveLastUndo();
-        for (int32_t i = 0; i < c && CanUndo(); ++i) {
-            Undo();
-        }
-        ResetRedo();
-        break;
-    }
-    case ufKindAllData: {
-        if (!fits(0, c, kMaxDataSize) || (c == 0 ? 1 : c) > savedRoom) {
-            Reset(true);
-            return;
-        }
-        e.Data().SetSize(c);
-        if (c > 0) {
-            std::memcpy(e.Data().Memory(), saved, static_cast<size_t>(c));
-        }
-        e.CalcSizes();
-        Restore(rec, recStart, recEnd);
-        RemoveLastUndo();
-        break;
-    }
-    default:
-        Reset(true);
-        break;
-    }
-}
-
-bool TVIDUndoStorage::Redo() {
-    if (!CanRedo()) {
-        return false;
-    }
-    TVIDEditorCore& e = FEditor;
-    // Taken out first: replaying resets nothing of it, but keeps it simple.
-    TRedo r = std::move(FRedo);
-    FRedo = TRedo{};
-    FHasRedo = false;
-    const TVIDUndoFlag kind = GetUndoKind(r.Head.Flags);
-    const int32_t p = r.Head.Pos, c = r.Head.Count, rc = r.Head.ReplCount;
-    const int32_t n = static_cast<int32_t>(r.Bytes.size());
-    switch (kind) {
-    case ufKindBytesChanged:
-        e.WriteBuffer(r.Bytes.data(), p, std::min(c, n));
-        break;
-    case ufKindByteRemoved:
-        e.InternalDelete(p, std::min(p + c, e.GetDataSize()), -1, -1);
-        break;
-    case ufKindSelection:
-        break;
-    case ufKindReplace:
-        e.InternalDelete(p, std::min(p + rc, e.GetDataSize()), -1, -1);
-        e.InternalInsertBuffer(r.Bytes.data(), std::min(c, n), p);
-        break;
-    case ufKindInsertBuffer:
-        e.InternalInsertBuffer(r.Bytes.data(), std::min(c, n), p);
-        break;
-    case ufKindAppendBuffer:
-        e.InternalAppendBuffer(r.Bytes.data(), std::min(c, n));
-        break;
-    case ufKindNibbleInsert:
-    case ufKindNibbleDelete:
-    case ufKindAllData:
-        e.Data().SetSize(n);
-        if (n > 0) {
-            std::memcpy(e.Data().Memory(), r.Bytes.data(), static_cast<size_t>(n));
-        }
-        e.CalcSizes();
-        break;
-    case ufKindConvert:
-        e.InternalDelete(p, std::min(p + c, e.GetDataSize()), -1, -1);
-        e.InternalInsertBuffer(r.Bytes.data(), std::min(c, n), p);
-        break;
-    default:
-        return false;
-    }
-    // Finish.
-    e.FBookmarks = r.Bookmarks;
-    RestoreState(r.Head.Flags, r.Head.CursorPos, r.Head.SavedTranslation, r.Head.SavedBytesPerUnit);
-    e.SetSelection(r.SelAnchor, r.SelLower, r.SelUpper);
-    e.SetInCharField(Has(r.Head.Flags, ufFlagInCharField));
-    e.SetChanged(p, Has(r.Head.Flags, ufFlagByte1Changed));
-    if (Has(r.Head.Flags, ufFlagByte2Changed)) {
-        e.SetChanged(p + 1, true);
-    }
-    if (FHasLastRemoved) {
-        const int64_t size = FStream.GetSize();
-        FStream.SetSize(size + static_cast<int64_t>(FLastRemoved.size()));
-        std::memcpy(FStream.Memory() + size, FLastRemoved.data(), FLastRemoved.size());
-        ++FCount;
-        FDescription = FLastRemovedDesc;
-    }
-    e.Hooks().InvalidateAll();
-    e.BookmarkChanged();
-    ResetRedo();
-    e.Changed();
-    return true;
 }
 
 } // namespace vid

@@ -1,9 +1,12 @@
 // The undo storage: every edit's record packed into one memory stream, oldest
-// first, bounded by MaxUndo bytes, plus one redo step.
+// first, bounded by MaxUndo bytes, plus one redo step. It reaches the editor
+// only through TVIDUndoHost.
 #pragma once
 
 #include "hexeditor/core/bytes/vid_memory_stream.h"
 #include "hexeditor/core/edit/vid_bookmarks.h"
+#include "hexeditor/core/edit/vid_undo_host.h"
+#include "hexeditor/core/edit/vid_undo_marks.h"
 #include "hexeditor/core/edit/vid_undo_record.h"
 
 #include <optional>
@@ -14,11 +17,9 @@
 
 namespace vid {
 
-class TVIDEditorCore;
-
 class TVIDUndoStorage {
 public:
-    explicit TVIDUndoStorage(TVIDEditorCore& editor) : FEditor(editor) {}
+    explicit TVIDUndoStorage(TVIDUndoHost& editor) : FEditor(editor) {}
     TVIDUndoStorage(const TVIDUndoStorage&) = delete;
     TVIDUndoStorage& operator=(const TVIDUndoStorage&) = delete;
 
@@ -66,11 +67,19 @@ private:
         TVIDUndoRec Head;
         std::vector<uint8_t> Bytes;
         TVIDBookmarks Bookmarks;
-        int32_t SelLower = -1, SelUpper = -1, SelAnchor = -1;
+        TVIDSelectionState Selection;
+        // The marks from Head.Pos on, for the steps that rewrite all bytes
+        // from there (nibble shifts, whole data).
+        bool HasTail = false;
+        TVIDMarkSpan Tail;
     };
 
-    TVIDUndoFlags StateFlags(TVIDUndoFlag kind) const;
     TVIDUndoRec MakeHead(TVIDUndoFlag kind, int32_t pos, int32_t count, int32_t replCount) const;
+    // Numbers records from the oldest ever kept, so side data can follow them.
+    int64_t NewestSerial() const { return FDropped + FCount - 1; }
+    void CaptureMarks(TVIDUndoFlag kind, int32_t pos, int32_t count, int32_t replCount);
+    // After an undo replayed the bytes: the marks the record's step took away.
+    void RestoreMarks(TVIDUndoFlag kind, int32_t pos);
     void DropOldest();
     int32_t TrailingLength() const;
     // Saved bytes of the newest record (the record starts at recStart).
@@ -80,7 +89,7 @@ private:
     void RestoreState(TVIDUndoFlags flags, int32_t cursorPos, uint8_t translation,
                       int32_t bytesPerUnit);
 
-    TVIDEditorCore& FEditor;
+    TVIDUndoHost& FEditor;
     TVIDMemoryStream FStream;
     int32_t FCount = 0;
     int32_t FUpdateCount = 0;
@@ -90,6 +99,9 @@ private:
     bool FHasLastRemoved = false;
     std::vector<uint8_t> FLastRemoved;
     std::string FLastRemovedDesc;
+    std::optional<TVIDMarkSpan> FLastRemovedMarks;
+    TVIDUndoMarks FMarks;
+    int64_t FDropped = 0; // records dropped from the front since the last reset
 };
 
 } // namespace vid

@@ -257,7 +257,7 @@ TEST(DocumentFiles, CancelledSaveLeavesTheFileUntouched) {
     doc.SetModified(true);
     ProgressLog log;
     log.cancelAt = 2;
-    log.Attach(doc, TVIDProgressKind::pkSave);
+    log.Attach(doc.Document(), TVIDProgressKind::pkSave);
     EXPECT_THROW(doc.Save(), EVIDarOdurir);
     EXPECT_EQ(Pattern(200000, 1), ReadFile(name));
     EXPECT_EQ(std::vector<std::string>{"a.dat"}, FilesIn(dir.Path()));

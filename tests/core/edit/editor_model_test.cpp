@@ -1,5 +1,6 @@
 // A seeded random run of editing operations checked against a deliberately
-// naive model: a byte vector with a stack of snapshots for undo and one for redo.
+// naive model: a byte vector with a flag per byte for its change mark, a stack
+// of snapshots for undo and one for redo.
 #include "hexeditor/core/bytes/vid_errors.h"
 #include "hexeditor/core/edit/vid_editor_core_ex.h"
 
@@ -14,30 +15,35 @@ using namespace vid;
 namespace {
 
 using Bytes = std::vector<uint8_t>;
+using Marks = std::vector<bool>;
 
 struct Snapshot {
     Bytes bytes;
     bool modified;
+    std::vector<bool> marks;
 };
 
 struct Model {
     Bytes bytes;
     bool modified = false;
+    std::vector<bool> marks;    // overwritten bytes, one flag per byte
     std::vector<Snapshot> undo; // oldest first
     std::optional<Snapshot> redo;
 
     // An edit that records one undo step.
     template <typename F> void Edit(F&& change) {
-        undo.push_back({bytes, modified});
+        undo.push_back({bytes, modified, marks});
         redo.reset();
-        change(bytes);
+        change(bytes, marks);
         modified = true;
     }
 };
 
 class Runner {
 public:
-    explicit Runner(uint64_t seed) : FGen(seed) {}
+    // checkMarks: also compare the change marks. Mode switches stay out of
+    // such a run: they drop every mark, which the naive model cannot undo.
+    Runner(uint64_t seed, bool checkMarks) : FGen(seed), FCheckMarks(checkMarks) {}
 
     void Run(long operations) {
         TVIDMemoryStream initial;
@@ -45,6 +51,7 @@ public:
         initial.Write(start.data(), static_cast<int64_t>(start.size()));
         FEditor.LoadFromStream(initial);
         FModel.bytes = start;
+        FModel.marks.assign(start.size(), false);
         FEditor.SetMaxUndo(Pick(0, 1) ? 0 : 4096);
         for (FStep = 0; FStep < operations; ++FStep) {
             Step();
@@ -83,14 +90,20 @@ private:
                 FEditor.CheckSelectUnit(a, b);
                 const int32_t lo = std::min(a, b), hi = std::max(a, b);
                 FEditor.DeleteSelection();
-                Record([&](Bytes& m) { m.erase(m.begin() + lo, m.begin() + hi + 1); });
+                Record([&](Bytes& m, Marks& k) {
+                    m.erase(m.begin() + lo, m.begin() + hi + 1);
+                    k.erase(k.begin() + lo, k.begin() + hi + 1);
+                });
             }
             break;
         case 1: // shrink
             if (size > 0) {
                 const int32_t n = Pick(0, size - 1);
                 FEditor.SetDataSize(n);
-                Record([&](Bytes& m) { m.resize(static_cast<size_t>(n)); });
+                Record([&](Bytes& m, Marks& k) {
+                    m.resize(static_cast<size_t>(n));
+                    k.resize(static_cast<size_t>(n));
+                });
             }
             break;
         case 2:
@@ -107,7 +120,10 @@ private:
                 const TVIDCell cell = FEditor.GetCursorAtPos(p, false);
                 FEditor.IntChangeByte(old, v, p, cell.Col, cell.Row);
                 if (old != v) {
-                    Record([&](Bytes& m) { m[static_cast<size_t>(p)] = v; });
+                    Record([&](Bytes& m, Marks& k) {
+                        m[static_cast<size_t>(p)] = v;
+                        k[static_cast<size_t>(p)] = !FEditor.GetInsertMode();
+                    });
                 }
             }
             break;
@@ -116,13 +132,19 @@ private:
             const int32_t p = Pick(0, size);
             const Bytes b = RandomBytes(Pick(1, 40));
             FEditor.InsertBuffer(b.data(), static_cast<int32_t>(b.size()), p, {}, Pick(0, 1));
-            Record([&](Bytes& m) { m.insert(m.begin() + p, b.begin(), b.end()); });
+            Record([&](Bytes& m, Marks& k) {
+                m.insert(m.begin() + p, b.begin(), b.end());
+                k.insert(k.begin() + p, b.size(), false);
+            });
             break;
         }
         case 7: { // append
             const Bytes b = RandomBytes(Pick(1, 40));
             FEditor.AppendBuffer(b.data(), static_cast<int32_t>(b.size()), {}, Pick(0, 1));
-            Record([&](Bytes& m) { m.insert(m.end(), b.begin(), b.end()); });
+            Record([&](Bytes& m, Marks& k) {
+                m.insert(m.end(), b.begin(), b.end());
+                k.insert(k.end(), b.size(), false);
+            });
             break;
         }
         case 8: { // replace a range
@@ -135,9 +157,11 @@ private:
                     break;
                 }
                 FEditor.Replace(b.data(), p, oldCount, n, {}, Pick(0, 1));
-                Record([&](Bytes& m) {
+                Record([&](Bytes& m, Marks& k) {
                     m.erase(m.begin() + p, m.begin() + p + oldCount);
                     m.insert(m.begin() + p, b.begin(), b.end());
+                    k.erase(k.begin() + p, k.begin() + p + oldCount);
+                    k.insert(k.begin() + p, b.size(), false);
                 });
             }
             break;
@@ -148,10 +172,10 @@ private:
                 const bool high = Pick(0, 1);
                 if (Pick(0, 1)) {
                     FEditor.InsertNibble(p, high);
-                    Record([&](Bytes& m) { ShiftNibbles(m, p, high, true); });
+                    Record([&](Bytes& m, Marks& k) { ShiftNibbles(m, k, p, high, true); });
                 } else {
                     FEditor.DeleteNibble(p, high);
-                    Record([&](Bytes& m) { ShiftNibbles(m, p, high, false); });
+                    Record([&](Bytes& m, Marks& k) { ShiftNibbles(m, k, p, high, false); });
                 }
             }
             break;
@@ -159,11 +183,16 @@ private:
         case 10: { // grow
             const int32_t n = size + Pick(1, 30);
             FEditor.SetDataSize(n);
-            Record([&](Bytes& m) { m.resize(static_cast<size_t>(n), FEditor.FillByte); });
+            Record([&](Bytes& m, Marks& k) {
+                m.resize(static_cast<size_t>(n), FEditor.FillByte);
+                k.resize(static_cast<size_t>(n), false);
+            });
             break;
         }
         case 11: // mode switches change no bytes
-            FEditor.SetInsertMode(!FEditor.InsertModeFlag());
+            if (!FCheckMarks) {
+                FEditor.SetInsertMode(!FEditor.InsertModeFlag());
+            }
             break;
         case 12:
             FEditor.SetBytesPerUnit(1 << Pick(0, 2));
@@ -173,7 +202,7 @@ private:
             // from then on every batch that changes something is one step.
             FEditor.UndoBeginUpdate(FBatched && Pick(0, 1) ? "" : "batch");
             FBatched = true;
-            Snapshot before{FModel.bytes, FModel.modified};
+            Snapshot before{FModel.bytes, FModel.modified, FModel.marks};
             FModel.redo.reset(); // the batch's opening step discards the redo step
             const int edits = Pick(0, 3);
             bool changed = false;
@@ -184,6 +213,7 @@ private:
                 FEditor.IntChangeByte(old, v, p, cell.Col, cell.Row);
                 if (old != v) {
                     FModel.bytes[static_cast<size_t>(p)] = v;
+                    FModel.marks[static_cast<size_t>(p)] = !FEditor.GetInsertMode();
                     FModel.modified = true;
                     changed = true;
                 }
@@ -199,7 +229,7 @@ private:
             if (size > 0) {
                 const int32_t a = Pick(0, size - 1), b = Pick(a, size - 1);
                 FEditor.ConvertRange(a, b, TVIDTranslationKind::tkAsIs, TVIDTranslationKind::tkMac);
-                Record([&](Bytes& m) {
+                Record([&](Bytes& m, Marks&) {
                     TranslateBufferFromAnsi(TVIDTranslationKind::tkMac, m.data() + a, m.data() + a,
                                             b - a + 1);
                 });
@@ -216,7 +246,8 @@ private:
 
     template <typename F> void Record(F&& change) { FModel.Edit(change); }
 
-    static void ShiftNibbles(Bytes& m, int32_t p, bool high, bool insert) {
+    // A nibble shift rewrites every byte from p on, which loses their marks.
+    static void ShiftNibbles(Bytes& m, Marks& k, int32_t p, bool high, bool insert) {
         // Half bytes as a list, edited, packed again.
         std::vector<uint8_t> h;
         for (uint8_t b : m) {
@@ -235,6 +266,8 @@ private:
         for (size_t i = 0; i < m.size(); ++i) {
             m[i] = static_cast<uint8_t>(h[2 * i] << 4 | h[2 * i + 1]);
         }
+        k.resize(m.size(), false);
+        std::fill(k.begin() + p, k.end(), false);
     }
 
     void Undo() {
@@ -243,11 +276,12 @@ private:
             return;
         }
         ASSERT_FALSE(FModel.undo.empty()) << "step " << FStep;
-        FModel.redo = Snapshot{FModel.bytes, FModel.modified};
+        FModel.redo = Snapshot{FModel.bytes, FModel.modified, FModel.marks};
         const Snapshot s = FModel.undo.back();
         FModel.undo.pop_back();
         FModel.bytes = s.bytes;
         FModel.modified = s.modified;
+        FModel.marks = s.marks;
         FEditor.Undo();
     }
 
@@ -256,9 +290,10 @@ private:
         if (!FModel.redo || !FEditor.GetCanRedo()) {
             return;
         }
-        FModel.undo.push_back({FModel.bytes, FModel.modified});
+        FModel.undo.push_back({FModel.bytes, FModel.modified, FModel.marks});
         FModel.bytes = FModel.redo->bytes;
         FModel.modified = FModel.redo->modified;
+        FModel.marks = FModel.redo->marks;
         FModel.redo.reset();
         EXPECT_TRUE(FEditor.Redo());
     }
@@ -274,6 +309,12 @@ private:
         ASSERT_TRUE(std::equal(FModel.bytes.begin(), FModel.bytes.end(), FEditor.GetFastPointer()))
             << "step " << FStep;
         ASSERT_EQ(FModel.modified, FEditor.RawModified()) << "step " << FStep;
+        if (FCheckMarks) {
+            for (int32_t p = 0; p < Size(); ++p) {
+                ASSERT_EQ(FModel.marks[static_cast<size_t>(p)], FEditor.HasChanged(p))
+                    << "step " << FStep << " position " << p;
+            }
+        }
         if (FEditor.MaxUndo() > 0 && FEditor.UndoStorage().Count() > 1) {
             // At most one record beyond the bound: the newest, whose length ends the stream.
             const auto image = FEditor.UndoStorage().Image();
@@ -289,6 +330,7 @@ private:
     Model FModel;
     long FStep = 0;
     bool FBatched = false;
+    bool FCheckMarks;
 
 public:
     std::vector<int> FTrace;
@@ -302,13 +344,13 @@ long Operations() {
 
 } // namespace
 
-TEST(EditorModel, RandomEditsUndoAndRedoMatchTheNaiveModel) {
+static void RunSeeds(bool checkMarks) {
     const long total = Operations();
     for (uint64_t seed : {1u, 2u, 3u, 4u}) {
         SCOPED_TRACE(seed);
-        Runner r(seed);
+        Runner r(seed, checkMarks);
         r.Run(total / 4);
-        if (HasFailure()) {
+        if (testing::Test::HasFailure()) {
             std::string t;
             for (size_t i = r.FTrace.size() > 12 ? r.FTrace.size() - 12 : 0; i < r.FTrace.size();
                  ++i)
@@ -317,4 +359,12 @@ TEST(EditorModel, RandomEditsUndoAndRedoMatchTheNaiveModel) {
             return;
         }
     }
+}
+
+TEST(EditorModel, RandomEditsUndoAndRedoMatchTheNaiveModel) {
+    RunSeeds(false);
+}
+
+TEST(EditorModel, ChangeMarksFollowTheirBytesThroughEditsUndoAndRedo) {
+    RunSeeds(true);
 }

@@ -92,8 +92,9 @@ TEST(EditorPrimitives, OverwritesMarkTheChangeMapAndSameValuesRecordNothing) {
 
     const uint8_t ins[2] = {7, 7};
     e.InsertBuffer(ins, 2, 1);
+    // The inserted bytes are unmarked; the overwritten ones (1 and 3) moved on.
     for (int p = 1; p < e.GetDataSize(); ++p) {
-        EXPECT_FALSE(e.HasChanged(p)) << p;
+        EXPECT_EQ(p == 3 || p == 5, e.HasChanged(p)) << p;
     }
 }
 

@@ -12,13 +12,6 @@ namespace {
 
 using Bytes = std::vector<uint8_t>;
 
-// A view whose left button or Shift can be held down.
-struct Input : TVIDViewHooks {
-    bool left = false, shift = false;
-    bool LeftButtonDown() const override { return left; }
-    bool ShiftDown() const override { return shift; }
-};
-
 } // namespace
 
 TEST(Geometry, CellMappingBothWays) {
@@ -117,8 +110,7 @@ TEST(CellAdmission, EmptyDataAdmitsOnlyTheFirstCells) {
 }
 
 TEST(CellAdmission, PastTheEndAndTheSeparator) {
-    Input input;
-    TVIDEditorCore e(&input);
+    TVIDEditorCore e;
     LoadBytes(e, Bytes(16, 0));
     EXPECT_FALSE(e.CheckSelectCell(2, 3)) << "no row past the end in overwrite mode";
     e.SetInsertMode(true);
@@ -131,8 +123,7 @@ TEST(CellAdmission, PastTheEndAndTheSeparator) {
     e.MoveCursor(6, 2);
     EXPECT_FALSE(e.CheckSelectCell(34, 2));
     EXPECT_EQ((TVIDCell{6, 2}), e.Cursor()) << "the separator alone is refused";
-    input.left = true;
-    EXPECT_FALSE(e.CheckSelectCell(34, 2));
+    EXPECT_FALSE(e.CheckSelectCell(34, 2, {.Drag = true}));
     EXPECT_EQ((TVIDCell{33, 2}), e.Cursor()) << "a click there goes to the last digit column";
 }
 
@@ -174,8 +165,7 @@ TEST(Selection, OperationsAndTheirLimits) {
 }
 
 TEST(Selection, UnitRounding) {
-    Input input;
-    TVIDEditorCore e(&input);
+    TVIDEditorCore e;
     LoadBytes(e, Bytes(14, 0));
     e.SetBytesPerUnit(4);
     int32_t a = 5, b = 9;
@@ -190,14 +180,17 @@ TEST(Selection, UnitRounding) {
 
     // Extending from position 5 to the right with Shift held, one unit at a time.
     e.Seek(5, 0);
-    input.shift = true;
+    const TVIDMoveIntent shift{.Extend = true};
     e.SetSelecting(true);
-    e.MoveCursor(e.GetCursorAtPos(8, false));
+    e.MoveCursor(e.GetCursorAtPos(8, false), shift);
     EXPECT_EQ(4, e.SelLower());
     EXPECT_EQ(11, e.SelUpper());
-    e.MoveCursor(e.GetCursorAtPos(12, false));
+    e.MoveCursor(e.GetCursorAtPos(12, false), shift);
     EXPECT_EQ(4, e.SelLower());
     EXPECT_EQ(13, e.SelUpper());
+    e.MoveCursor(e.GetCursorAtPos(2, false));
+    EXPECT_FALSE(e.HasSelection()) << "a plain move ends the selection";
+    EXPECT_FALSE(e.Selecting());
 }
 
 TEST(Selection, CursorFieldAndInsertModeRows) {
