@@ -25,5 +25,7 @@ void WriteFile(const std::string& path, const std::vector<uint8_t>& bytes);
 std::vector<uint8_t> ReadFile(const std::string& path);
 std::string ReadText(const std::string& path);
 bool Exists(const std::string& path);
+// The names in a folder, sorted.
+std::vector<std::string> FilesIn(const std::string& dir);
 
 } // namespace testsupport

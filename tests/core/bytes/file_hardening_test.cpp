@@ -21,6 +21,7 @@
 using namespace vid;
 using testsupport::ChildOptions;
 using testsupport::Exists;
+using testsupport::FilesIn;
 using testsupport::ReadFile;
 using testsupport::RunInChild;
 using testsupport::TempDir;
@@ -34,15 +35,6 @@ std::vector<uint8_t> Bytes(size_t n, uint8_t seed) {
         v[i] = static_cast<uint8_t>(i * 7 + seed);
     }
     return v;
-}
-
-std::vector<std::string> FilesIn(const std::string& dir) {
-    std::vector<std::string> names;
-    for (const auto& e : std::filesystem::directory_iterator(dir)) {
-        names.push_back(e.path().filename().string());
-    }
-    std::sort(names.begin(), names.end());
-    return names;
 }
 
 mode_t ModeOf(const std::string& name) {
