@@ -22,8 +22,6 @@ TVIDEditorCore::TVIDEditorCore(TVIDViewHooks* hooks)
       OnConfirmOverwriteChanged(FDoc.OnConfirmOverwriteChanged),
       FUndoLink(std::make_unique<TUndoLink>(*this)),
       FUndo(std::make_unique<TVIDUndoStorage>(*FUndoLink)) {
-    GenerateOffsetFormat("-!10:0x|");
-    SetRulerString();
     SetOffsetDisplayWidth();
 }
 
@@ -180,10 +178,38 @@ void TVIDEditorCore::RestoreSettings(TVIDTranslationKind translation, bool unico
     }
 }
 
-void TVIDEditorCore::LayoutChanged() {
-    UpdateOffsetDivisor();
-    SetRulerString();
+// ---------------------------------------------------------------- offsets and ruler
+
+TVIDOffsetTexts::TTextFn TVIDEditorCore::OffsetHandler() {
+    if (!OnGetOffsetText) {
+        return {};
+    }
+    return [this](int64_t number, std::string& text) { OnGetOffsetText(*this, number, text); };
+}
+
+void TVIDEditorCore::SetOffsetFormat(const std::string& format) {
+    if (FOffsets.SetFormat(format, FRowCount, OffsetHandler())) {
+        Hooks().SizesChanged();
+        Hooks().InvalidateAll();
+    }
+}
+
+void TVIDEditorCore::UpdateGetOffsetText() {
     SetOffsetDisplayWidth();
+    Hooks().SizesChanged();
+    Hooks().InvalidateAll();
+}
+
+void TVIDEditorCore::SetHexLowerCase(bool value) {
+    if (FOffsets.SetLowerCase(value)) {
+        Hooks().InvalidateAll();
+    }
+}
+
+void TVIDEditorCore::SetRulerNumberBase(int32_t value) {
+    if (FOffsets.SetRulerBase(value) && ShowRuler) {
+        Hooks().InvalidateAll();
+    }
 }
 
 // ---------------------------------------------------------------- change map

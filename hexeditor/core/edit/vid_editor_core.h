@@ -13,6 +13,7 @@
 #include "hexeditor/core/edit/vid_bookmarks.h"
 #include "hexeditor/core/edit/vid_find.h"
 #include "hexeditor/core/edit/vid_move_intent.h"
+#include "hexeditor/core/edit/vid_offset_texts.h"
 #include "hexeditor/core/edit/vid_undo_storage.h"
 #include "hexeditor/core/layout/vid_geometry.h"
 #include "hexeditor/core/text/vid_offset_format.h"
@@ -109,34 +110,38 @@ public:
     int64_t RowCount() const { return FRowCount; }
     int32_t ColCount() const { return FGeo.CalcColCount(); }
 
-    // --- offsets and ruler (vid_editor_offsets.cpp) ---
-    const std::string& OffsetFormat() const { return FOffsetFormat.Format; }
+    // --- offsets and ruler (TVIDOffsetTexts) ---
+    const std::string& OffsetFormat() const { return FOffsets.Format().Format; }
     // Parses and applies a format; on error the previous one stays in force.
     void SetOffsetFormat(const std::string& format);
-    void GenerateOffsetFormat(const std::string& format);
-    const TVIDOffsetFormat& OffsetFormatRecord() const { return FOffsetFormat; }
-    virtual std::string GetOffsetString(uint32_t position);
-    virtual std::string GetAnyOffsetString(uint32_t position);
+    void GenerateOffsetFormat(const std::string& format) { FOffsets.Generate(format); }
+    const TVIDOffsetFormat& OffsetFormatRecord() const { return FOffsets.Format(); }
+    virtual std::string GetOffsetString(uint32_t position) {
+        return FOffsets.OffsetText(position, OffsetHandler());
+    }
+    virtual std::string GetAnyOffsetString(uint32_t position) {
+        return FOffsets.AnyOffsetText(position, OffsetHandler());
+    }
     // Replaces the built-in offset texts when assigned.
     std::function<void(TVIDEditorCore& sender, int64_t number, std::string& offsetText)>
         OnGetOffsetText;
     // True while OnGetOffsetText is asked only to measure column 0.
-    bool OffsetWidthQuery() const { return FOffsetMeasuring; }
+    bool OffsetWidthQuery() const { return FOffsets.Measuring(); }
     // Recomputes MinWidth (with offCalcWidth) and the length of column 0's text.
-    void SetOffsetDisplayWidth();
+    void SetOffsetDisplayWidth() { FOffsets.Measure(FRowCount, OffsetHandler()); }
     void UpdateGetOffsetText();
     // Characters of column 0's text used for its width (the offset text + 1).
-    int32_t OffsetDisplayLength() const { return FOffsetDisplayLength; }
-    bool HexLowerCase() const { return FHexLowerCase; }
+    int32_t OffsetDisplayLength() const { return FOffsets.DisplayLength(); }
+    bool HexLowerCase() const { return FOffsets.LowerCase(); }
     void SetHexLowerCase(bool value);
     // "0123456789ABCDEF" or its lower case.
-    const char* HexDigits() const;
-    int32_t RulerNumberBase() const { return FRulerNumberBase; }
+    const char* HexDigits() const { return FOffsets.HexDigits(); }
+    int32_t RulerNumberBase() const { return FOffsets.RulerBase(); }
     void SetRulerNumberBase(int32_t value);
     bool ShowRuler = false;
-    const std::string& HexRulerText() const { return FHexRuler; }
-    const std::string& CharRulerText() const { return FCharRuler; }
-    void SetRulerString();
+    const std::string& HexRulerText() const { return FOffsets.HexRuler(); }
+    const std::string& CharRulerText() const { return FOffsets.CharRuler(); }
+    void SetRulerString() { FOffsets.BuildRulers(); }
 
     // --- find (vid_editor_find.cpp) ---
     using TVIDFindEvent = std::function<void(
@@ -332,8 +337,9 @@ private:
     void RestoreSettings(TVIDTranslationKind translation, bool unicode, bool bigEndian,
                          int32_t bytesPerUnit);
     // Layout changes reach the offset divisor and the ruler texts.
-    void LayoutChanged();
-    void UpdateOffsetDivisor();
+    void LayoutChanged() { FOffsets.LayoutChanged(FRowCount, OffsetHandler()); }
+    // OnGetOffsetText with this core as its sender; empty while unassigned.
+    TVIDOffsetTexts::TTextFn OffsetHandler();
     void SetCursorCell(TVIDCell cell);
     void ExtendSelection(TVIDCell target);
     void InvalidateCursorCells(TVIDCell cell);
@@ -341,6 +347,7 @@ private:
     int32_t CursorPosition() const; // unclamped
 
     TVIDGeometry FGeo;
+    TVIDOffsetTexts FOffsets{FGeo};
     TVIDTranslationKind FTranslation = TVIDTranslationKind::tkAsIs;
     uint8_t FMaskChar = kDefaultMaskChar;
     TVIDCharSet FMaskedChars = kDefaultMaskedChars;
@@ -354,14 +361,6 @@ private:
     int32_t FExtendAnchor = -1;
     bool FSelecting = false;
     TVIDBookmarks FBookmarks;
-    TVIDOffsetFormat FOffsetFormat;
-    bool FOffsetInHandler = false;
-    bool FOffsetMeasuring = false;
-    int32_t FOffsetDisplayLength = 0;
-    bool FHexLowerCase = false;
-    int32_t FRulerNumberBase = 16;
-    std::string FHexRuler;
-    std::string FCharRuler;
     TVIDFindTables FFindTables{};
     std::unique_ptr<TUndoLink> FUndoLink;
     std::unique_ptr<TVIDUndoStorage> FUndo;
