@@ -19,7 +19,7 @@ constexpr const char* kMsgDataTooLarge = "The data would exceed 2147483647 bytes
 TVIDEditorCore::TVIDEditorCore(TVIDViewHooks* hooks)
     : FDoc(hooks, this), FillByte(FDoc.FillByte), NoSizeChange(FDoc.NoSizeChange),
       OnProgress(FDoc.OnProgress), OnChange(FDoc.OnChange),
-      OnConfirmOverwriteChanged(FDoc.OnConfirmOverwriteChanged),
+      OnConfirmOverwriteChanged(FDoc.OnConfirmOverwriteChanged), FindProgress(FFind.Progress),
       FUndoLink(std::make_unique<TUndoLink>(*this)),
       FUndo(std::make_unique<TVIDUndoStorage>(*FUndoLink)) {
     SetOffsetDisplayWidth();
@@ -210,6 +210,31 @@ void TVIDEditorCore::SetRulerNumberBase(int32_t value) {
     if (FOffsets.SetRulerBase(value) && ShowRuler) {
         Hooks().InvalidateAll();
     }
+}
+
+// ---------------------------------------------------------------- find
+
+int32_t TVIDEditorCore::Find(const uint8_t* pattern, int32_t patLength, int32_t searchFrom,
+                             int32_t searchUntil, bool ignoreCase) {
+    if (OnFind) {
+        int32_t found = -1;
+        OnFind(*this, pattern, patLength, searchFrom, searchUntil, ignoreCase, '\0', found);
+        return found;
+    }
+    return FFind.Search(pattern, patLength, searchFrom, searchUntil, ignoreCase, std::nullopt);
+}
+
+int32_t TVIDEditorCore::FindWithWildcard(const uint8_t* pattern, int32_t patLength,
+                                         int32_t searchFrom, int32_t searchUntil, bool ignoreCase,
+                                         char wildcard) {
+    if (OnWildcardFind) {
+        int32_t found = -1;
+        OnWildcardFind(*this, pattern, patLength, searchFrom, searchUntil, ignoreCase, wildcard,
+                       found);
+        return found;
+    }
+    return FFind.Search(pattern, patLength, searchFrom, searchUntil, ignoreCase,
+                        static_cast<uint8_t>(wildcard));
 }
 
 // ---------------------------------------------------------------- change map

@@ -11,7 +11,7 @@
 
 #include "hexeditor/core/bytes/vid_document.h"
 #include "hexeditor/core/edit/vid_bookmarks.h"
-#include "hexeditor/core/edit/vid_find.h"
+#include "hexeditor/core/edit/vid_editor_find.h"
 #include "hexeditor/core/edit/vid_move_intent.h"
 #include "hexeditor/core/edit/vid_offset_texts.h"
 #include "hexeditor/core/edit/vid_undo_storage.h"
@@ -28,8 +28,9 @@
 namespace vid {
 
 class TVIDEditorCore : private TVIDDocumentOwner {
-    // First, so that the references to its fields below bind to a live object.
+    // First, so that the references to their fields below bind to live objects.
     TVIDDocument FDoc;
+    TVIDEditorFind FFind{FDoc};
 
 public:
     explicit TVIDEditorCore(TVIDViewHooks* hooks = nullptr);
@@ -143,17 +144,21 @@ public:
     const std::string& CharRulerText() const { return FOffsets.CharRuler(); }
     void SetRulerString() { FOffsets.BuildRulers(); }
 
-    // --- find (vid_editor_find.cpp) ---
+    // --- find (TVIDEditorFind) ---
     using TVIDFindEvent = std::function<void(
         TVIDEditorCore& sender, const uint8_t* pattern, int32_t patLength, int32_t searchFrom,
         int32_t searchUntil, bool ignoreCase, char wildcard, int32_t& foundPos)>;
+    // Replace the built-in search when assigned.
     TVIDFindEvent OnFind;
     TVIDFindEvent OnWildcardFind;
-    bool FindProgress = false;
+    bool& FindProgress;
     void SetFindProgress(bool value) { FindProgress = value; }
     // The byte pattern of a search text in the current character mode; rebuilds
     // the exact and case tables.
-    std::string PrepareFindReplaceData(std::string_view text, bool ignoreCase, bool isText);
+    std::string PrepareFindReplaceData(std::string_view text, bool ignoreCase, bool isText) {
+        return FFind.Prepare(text, ignoreCase, isText, FTranslation, UnicodeChars(),
+                             UnicodeBigEndian());
+    }
     int32_t Find(const uint8_t* pattern, int32_t patLength, int32_t searchFrom, int32_t searchUntil,
                  bool ignoreCase);
     int32_t FindWithWildcard(const uint8_t* pattern, int32_t patLength, int32_t searchFrom,
@@ -361,7 +366,6 @@ private:
     int32_t FExtendAnchor = -1;
     bool FSelecting = false;
     TVIDBookmarks FBookmarks;
-    TVIDFindTables FFindTables{};
     std::unique_ptr<TUndoLink> FUndoLink;
     std::unique_ptr<TVIDUndoStorage> FUndo;
 };
