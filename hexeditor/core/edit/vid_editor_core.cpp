@@ -5,7 +5,6 @@
 #include "hexeditor/core/text/vid_unicode_mode.h"
 
 #include <algorithm>
-#include <cstring>
 
 namespace vid {
 
@@ -19,11 +18,9 @@ constexpr const char* kMsgDataTooLarge = "The data would exceed 2147483647 bytes
 TVIDEditorCore::TVIDEditorCore(TVIDViewHooks* hooks)
     : FDoc(hooks, this), FillByte(FDoc.FillByte), NoSizeChange(FDoc.NoSizeChange),
       OnProgress(FDoc.OnProgress), OnChange(FDoc.OnChange),
-      OnConfirmOverwriteChanged(FDoc.OnConfirmOverwriteChanged),
+      OnConfirmOverwriteChanged(FDoc.OnConfirmOverwriteChanged), FindProgress(FFind.Progress),
       FUndoLink(std::make_unique<TUndoLink>(*this)),
       FUndo(std::make_unique<TVIDUndoStorage>(*FUndoLink)) {
-    GenerateOffsetFormat("-!10:0x|");
-    SetRulerString();
     SetOffsetDisplayWidth();
 }
 
@@ -41,10 +38,10 @@ void TVIDEditorCore::SetBytesPerRow(int32_t value) {
     if (value == FGeo.BytesPerRow()) {
         return;
     }
-    const int32_t anchor = FSelAnchor, start = FSelStart, end = FSelEnd;
+    const int32_t anchor = SelAnchor(), start = SelLower(), end = SelUpper();
     int32_t p = CursorPosition();
     const bool inChar = CaretInCharField();
-    const bool second = !inChar && FCur.Col != FGeo.CellAt(p, false).Col;
+    const bool second = !inChar && Cursor().Col != FGeo.CellAt(p, false).Col;
     FGeo.StoreBytesPerRow(value);
     CalcSizes();
     LayoutChanged();
@@ -127,8 +124,8 @@ void TVIDEditorCore::SetUnicodeChars(bool value) {
         ResetSelection(false);
     }
     CalcSizes();
-    if (FCur.Col > FGeo.GetLastCharCol()) {
-        SetCursorCell({FGeo.GetLastCharCol(), FCur.Row});
+    if (Cursor().Col > FGeo.GetLastCharCol()) {
+        SetCursorCell({FGeo.GetLastCharCol(), Cursor().Row});
     }
     Hooks().InvalidateAll();
 }
@@ -180,10 +177,105 @@ void TVIDEditorCore::RestoreSettings(TVIDTranslationKind translation, bool unico
     }
 }
 
-void TVIDEditorCore::LayoutChanged() {
-    UpdateOffsetDivisor();
-    SetRulerString();
+// ---------------------------------------------------------------- offsets and ruler
+
+TVIDOffsetTexts::TTextFn TVIDEditorCore::OffsetHandler() {
+    if (!OnGetOffsetText) {
+        return {};
+    }
+    return [this](int64_t number, std::string& text) { OnGetOffsetText(*this, number, text); };
+}
+
+void TVIDEditorCore::SetOffsetFormat(const std::string& format) {
+    if (FOffsets.SetFormat(format, FRowCount, OffsetHandler())) {
+        Hooks().SizesChanged();
+        Hooks().InvalidateAll();
+    }
+}
+
+void TVIDEditorCore::UpdateGetOffsetText() {
     SetOffsetDisplayWidth();
+    Hooks().SizesChanged();
+    Hooks().InvalidateAll();
+}
+
+void TVIDEditorCore::SetHexLowerCase(bool value) {
+    if (FOffsets.SetLowerCase(value)) {
+        Hooks().InvalidateAll();
+    }
+}
+
+void TVIDEditorCore::SetRulerNumberBase(int32_t value) {
+    if (FOffsets.SetRulerBase(value) && ShowRuler) {
+        Hooks().InvalidateAll();
+    }
+}
+
+// ---------------------------------------------------------------- find
+
+int32_t TVIDEditorCore::Find(const uint8_t* pattern, int32_t patLength, int32_t searchFrom,
+                             int32_t searchUntil, bool ignoreCase) {
+    if (OnFind) {
+        int32_t found = -1;
+        OnFind(*this, pattern, patLength, searchFrom, searchUntil, ignoreCase, '\0', found);
+        return found;
+    }
+    return FFind.Search(pattern, patLength, searchFrom, searchUntil, ignoreCase, std::nullopt);
+}
+
+int32_t TVIDEditorCore::FindWithWildcard(const uint8_t* pattern, int32_t patLength,
+                                         int32_t searchFrom, int32_t searchUntil, bool ignoreCase,
+                                         char wildcard) {
+    if (OnWildcardFind) {
+        int32_t found = -1;
+        OnWildcardFind(*this, pattern, patLength, searchFrom, searchUntil, ignoreCase, wildcard,
+                       found);
+        return found;
+    }
+    return FFind.Search(pattern, patLength, searchFrom, searchUntil, ignoreCase,
+                        static_cast<uint8_t>(wildcard));
+}
+
+// ---------------------------------------------------------------- modes
+
+void TVIDEditorCore::SetInsertMode(bool value) {
+    if (value == FInsertMode || !IsInsertModePossible()) {
+        return;
+    }
+    FInsertMode = value;
+    const int32_t size = GetDataSize();
+    if (size >= 1) {
+        CalcSizes(); // one row more or less when the size fills whole rows
+        if (!value && size % FGeo.BytesPerRow() == 0 && CursorPosition() >= size) {
+            SetSelStart(size - 1);
+        }
+        ModifiedBytes().Clear();
+        Hooks().InvalidateAll();
+    }
+}
+
+void TVIDEditorCore::SetAllowInsertMode(bool value) {
+    if (!value) {
+        SetInsertMode(false);
+    }
+    FAllowInsertMode = value;
+    CalcSizes();
+}
+
+void TVIDEditorCore::SetFixedFileSize(bool value) {
+    if (value == NoSizeChange) {
+        return;
+    }
+    if (value) {
+        SetInsertMode(false);
+    }
+    NoSizeChange = value;
+    CalcSizes();
+}
+
+int TVIDEditorCore::GetCurrentValue() const {
+    const int32_t p = CursorPosition();
+    return p < 0 || p >= GetDataSize() ? -1 : GetDataAt(p);
 }
 
 // ---------------------------------------------------------------- change map
@@ -298,48 +390,6 @@ void TVIDEditorCore::BookmarkChanged() {
     if (OnBookmarkChanged) {
         OnBookmarkChanged();
     }
-}
-
-// ---------------------------------------------------------------- undo link
-
-TVIDEditState TVIDEditorCore::TUndoLink::State() const {
-    const TVIDEditorCore& e = FCore;
-    TVIDEditState s;
-    s.CursorPos = e.GetCursorPos();
-    s.InCharField = e.CaretInCharField();
-    s.SecondDigit = e.FCur.Col != e.FGeo.CellAt(s.CursorPos, false).Col;
-    s.InsertMode = e.FInsertMode;
-    s.Unicode = e.UnicodeChars();
-    s.BigEndian = e.UnicodeBigEndian();
-    s.Modified = e.RawModified();
-    s.Translation = e.FTranslation;
-    s.BytesPerUnit = e.BytesPerUnit();
-    return s;
-}
-
-void TVIDEditorCore::TUndoLink::RestoreState(const TVIDEditState& s) {
-    TVIDEditorCore& e = FCore;
-    e.RestoreSettings(s.Translation, s.Unicode, s.BigEndian, s.BytesPerUnit);
-    e.SetInsertMode(s.InsertMode);
-    TVIDCell cell = e.GetCursorAtPos(s.CursorPos, s.InCharField);
-    if (!s.InCharField && e.GetDataSize() > 0 && s.SecondDigit) {
-        ++cell.Col;
-    }
-    e.MoveCursor(cell);
-    e.StoreModified(s.Modified);
-}
-
-void TVIDEditorCore::TUndoLink::ResizeData(int32_t size) {
-    FCore.Data().SetSize(size);
-    FCore.CalcSizes();
-}
-
-void TVIDEditorCore::TUndoLink::ReplaceData(const uint8_t* bytes, int32_t size) {
-    FCore.Data().SetSize(size);
-    if (size > 0) {
-        std::memcpy(FCore.Data().Memory(), bytes, static_cast<size_t>(size));
-    }
-    FCore.CalcSizes();
 }
 
 } // namespace vid

@@ -1,5 +1,9 @@
-// The hex editor's core: a façade over the document it holds, its layout,
-// cursor, selection, bookmarks, undo storage and every editing primitive.
+// The hex editor's core: a façade over the parts it holds (the document, the
+// layout, the offset and ruler texts, the search, the cursor and selection,
+// the undo storage), forwarding its long-standing names to them, plus the
+// bookmarks and every editing primitive. The parts reach the core back only
+// through narrow interfaces (TVIDDocumentOwner, TVIDCursorHost, TVIDUndoHost)
+// or through what it hands them per call.
 //
 // The editor controls own one of these (they do not derive from it) and attach
 // themselves through TVIDViewHooks; everything here runs without a display.
@@ -11,8 +15,10 @@
 
 #include "hexeditor/core/bytes/vid_document.h"
 #include "hexeditor/core/edit/vid_bookmarks.h"
-#include "hexeditor/core/edit/vid_find.h"
+#include "hexeditor/core/edit/vid_cursor_selection.h"
+#include "hexeditor/core/edit/vid_editor_find.h"
 #include "hexeditor/core/edit/vid_move_intent.h"
+#include "hexeditor/core/edit/vid_offset_texts.h"
 #include "hexeditor/core/edit/vid_undo_storage.h"
 #include "hexeditor/core/layout/vid_geometry.h"
 #include "hexeditor/core/text/vid_offset_format.h"
@@ -26,9 +32,10 @@
 
 namespace vid {
 
-class TVIDEditorCore : private TVIDDocumentOwner {
-    // First, so that the references to its fields below bind to a live object.
+class TVIDEditorCore : private TVIDDocumentOwner, private TVIDCursorHost {
+    // First, so that the references to their fields below bind to live objects.
     TVIDDocument FDoc;
+    TVIDEditorFind FFind{FDoc};
 
 public:
     explicit TVIDEditorCore(TVIDViewHooks* hooks = nullptr);
@@ -109,77 +116,89 @@ public:
     int64_t RowCount() const { return FRowCount; }
     int32_t ColCount() const { return FGeo.CalcColCount(); }
 
-    // --- offsets and ruler (vid_editor_offsets.cpp) ---
-    const std::string& OffsetFormat() const { return FOffsetFormat.Format; }
+    // --- offsets and ruler (TVIDOffsetTexts) ---
+    const std::string& OffsetFormat() const { return FOffsets.Format().Format; }
     // Parses and applies a format; on error the previous one stays in force.
     void SetOffsetFormat(const std::string& format);
-    void GenerateOffsetFormat(const std::string& format);
-    const TVIDOffsetFormat& OffsetFormatRecord() const { return FOffsetFormat; }
-    virtual std::string GetOffsetString(uint32_t position);
-    virtual std::string GetAnyOffsetString(uint32_t position);
+    void GenerateOffsetFormat(const std::string& format) { FOffsets.Generate(format); }
+    const TVIDOffsetFormat& OffsetFormatRecord() const { return FOffsets.Format(); }
+    virtual std::string GetOffsetString(uint32_t position) {
+        return FOffsets.OffsetText(position, OffsetHandler());
+    }
+    virtual std::string GetAnyOffsetString(uint32_t position) {
+        return FOffsets.AnyOffsetText(position, OffsetHandler());
+    }
     // Replaces the built-in offset texts when assigned.
     std::function<void(TVIDEditorCore& sender, int64_t number, std::string& offsetText)>
         OnGetOffsetText;
     // True while OnGetOffsetText is asked only to measure column 0.
-    bool OffsetWidthQuery() const { return FOffsetMeasuring; }
+    bool OffsetWidthQuery() const { return FOffsets.Measuring(); }
     // Recomputes MinWidth (with offCalcWidth) and the length of column 0's text.
-    void SetOffsetDisplayWidth();
+    void SetOffsetDisplayWidth() { FOffsets.Measure(FRowCount, OffsetHandler()); }
     void UpdateGetOffsetText();
     // Characters of column 0's text used for its width (the offset text + 1).
-    int32_t OffsetDisplayLength() const { return FOffsetDisplayLength; }
-    bool HexLowerCase() const { return FHexLowerCase; }
+    int32_t OffsetDisplayLength() const { return FOffsets.DisplayLength(); }
+    bool HexLowerCase() const { return FOffsets.LowerCase(); }
     void SetHexLowerCase(bool value);
     // "0123456789ABCDEF" or its lower case.
-    const char* HexDigits() const;
-    int32_t RulerNumberBase() const { return FRulerNumberBase; }
+    const char* HexDigits() const { return FOffsets.HexDigits(); }
+    int32_t RulerNumberBase() const { return FOffsets.RulerBase(); }
     void SetRulerNumberBase(int32_t value);
     bool ShowRuler = false;
-    const std::string& HexRulerText() const { return FHexRuler; }
-    const std::string& CharRulerText() const { return FCharRuler; }
-    void SetRulerString();
+    const std::string& HexRulerText() const { return FOffsets.HexRuler(); }
+    const std::string& CharRulerText() const { return FOffsets.CharRuler(); }
+    void SetRulerString() { FOffsets.BuildRulers(); }
 
-    // --- find (vid_editor_find.cpp) ---
+    // --- find (TVIDEditorFind) ---
     using TVIDFindEvent = std::function<void(
         TVIDEditorCore& sender, const uint8_t* pattern, int32_t patLength, int32_t searchFrom,
         int32_t searchUntil, bool ignoreCase, char wildcard, int32_t& foundPos)>;
+    // Replace the built-in search when assigned.
     TVIDFindEvent OnFind;
     TVIDFindEvent OnWildcardFind;
-    bool FindProgress = false;
+    bool& FindProgress;
     void SetFindProgress(bool value) { FindProgress = value; }
     // The byte pattern of a search text in the current character mode; rebuilds
     // the exact and case tables.
-    std::string PrepareFindReplaceData(std::string_view text, bool ignoreCase, bool isText);
+    std::string PrepareFindReplaceData(std::string_view text, bool ignoreCase, bool isText) {
+        return FFind.Prepare(text, ignoreCase, isText, FTranslation, UnicodeChars(),
+                             UnicodeBigEndian());
+    }
     int32_t Find(const uint8_t* pattern, int32_t patLength, int32_t searchFrom, int32_t searchUntil,
                  bool ignoreCase);
     int32_t FindWithWildcard(const uint8_t* pattern, int32_t patLength, int32_t searchFrom,
                              int32_t searchUntil, bool ignoreCase, char wildcard);
 
-    // --- cell mapping ---
+    // --- cell mapping (TVIDCursorSelection) ---
     // Position of a cell; remembers the cell's field for GetInCharField.
-    int32_t GetPosAtCursor(int32_t col, int64_t row);
-    int32_t GetPositionAtCursor(int32_t col, int64_t row) const;
+    int32_t GetPosAtCursor(int32_t col, int64_t row) { return FCursor.GetPosAtCursor(col, row); }
+    int32_t GetPositionAtCursor(int32_t col, int64_t row) const {
+        return FCursor.GetPositionAtCursor(col, row);
+    }
     TVIDCell GetCursorAtPos(int32_t pos, bool inCharField) const {
         return FGeo.CellAt(pos, inCharField);
     }
     int64_t GetRow(int32_t pos) const { return FGeo.GetRow(pos); }
-    int32_t GetOtherFieldCol(int32_t col);
+    int32_t GetOtherFieldCol(int32_t col) { return FCursor.GetOtherFieldCol(col); }
     int32_t GetOtherFieldColCheck(int32_t col) const { return FGeo.OtherFieldCol(col); }
     bool GetIsCharFieldCol(int32_t col) const { return FGeo.GetIsCharFieldCol(col); }
-    bool GetInCharField();
+    bool GetInCharField() { return FCursor.GetInCharField(); }
 
-    // --- cursor ---
-    TVIDCell Cursor() const { return FCur; }
-    bool CaretInCharField() const { return FGeo.GetIsCharFieldCol(FCur.Col); }
+    // --- cursor (TVIDCursorSelection) ---
+    TVIDCell Cursor() const { return FCursor.Cursor(); }
+    bool CaretInCharField() const { return FCursor.CaretInCharField(); }
     // The grid's move of the current cell: admission, then selection
     // extension. A plain move (no intent) ends a selection in progress.
-    void MoveCursor(int32_t col, int64_t row, TVIDMoveIntent intent = {});
-    void MoveCursor(TVIDCell cell, TVIDMoveIntent intent = {}) {
-        MoveCursor(cell.Col, cell.Row, intent);
+    void MoveCursor(int32_t col, int64_t row, TVIDMoveIntent intent = {}) {
+        FCursor.MoveCursor(col, row, intent);
     }
+    void MoveCursor(TVIDCell cell, TVIDMoveIntent intent = {}) { FCursor.MoveCursor(cell, intent); }
     // Whether a cell may become current; may move the cursor elsewhere instead.
-    bool CheckSelectCell(int32_t col, int64_t row, TVIDMoveIntent intent = {});
-    bool Selecting() const { return FSelecting; }
-    void SetSelecting(bool value) { FSelecting = value; }
+    bool CheckSelectCell(int32_t col, int64_t row, TVIDMoveIntent intent = {}) {
+        return FCursor.CheckSelectCell(col, row, intent);
+    }
+    bool Selecting() const { return FCursor.Selecting(); }
+    void SetSelecting(bool value) { FCursor.SetSelecting(value); }
 
     // --- modes ---
     bool InsertModeFlag() const { return FInsertMode; }
@@ -194,37 +213,37 @@ public:
     void SetFixedFileSize(bool value);
     bool SwapNibbles = false;
 
-    // --- selection ---
-    int32_t SelAnchor() const { return FSelAnchor; }
-    int32_t SelLower() const { return FSelStart; }
-    int32_t SelUpper() const { return FSelEnd; }
-    bool HasSelection() const { return FSelAnchor != -1; }
-    void SetSelection(int32_t anchor, int32_t start, int32_t end);
-    int32_t GetSelStart();
-    int32_t GetSelEnd();
-    int32_t GetSelCount() const { return FSelAnchor == -1 ? 0 : FSelEnd - FSelStart + 1; }
-    void SetSelStart(int32_t pos);
-    void SetSelEnd(int32_t pos);
-    void Select(int32_t fromCol, int64_t fromRow, int32_t toCol, int64_t toRow);
-    void NewSelection(int32_t anchor, int32_t otherEnd);
-    void ResetSelection(bool repaint);
-    void SelectAll();
-    void RedrawPos(int32_t from, int32_t to);
-    struct TCurSel {
-        int32_t Start, End; // End exclusive
-        int32_t Col;
-        int64_t Row;
-    };
-    TCurSel InternalGetCurSel();
-    void CheckUnit(int32_t& pos) const;
-    void CheckSelectUnit(int32_t& a, int32_t& b) const;
-    int32_t GetCursorPos() const;
+    // --- selection (TVIDCursorSelection) ---
+    int32_t SelAnchor() const { return FCursor.SelAnchor(); }
+    int32_t SelLower() const { return FCursor.SelLower(); }
+    int32_t SelUpper() const { return FCursor.SelUpper(); }
+    bool HasSelection() const { return FCursor.HasSelection(); }
+    void SetSelection(int32_t anchor, int32_t start, int32_t end) {
+        FCursor.SetSelection(anchor, start, end);
+    }
+    int32_t GetSelStart() { return FCursor.GetSelStart(); }
+    int32_t GetSelEnd() { return FCursor.GetSelEnd(); }
+    int32_t GetSelCount() const { return FCursor.GetSelCount(); }
+    void SetSelStart(int32_t pos) { FCursor.SetSelStart(pos); }
+    void SetSelEnd(int32_t pos) { FCursor.SetSelEnd(pos); }
+    void Select(int32_t fromCol, int64_t fromRow, int32_t toCol, int64_t toRow) {
+        FCursor.Select(fromCol, fromRow, toCol, toRow);
+    }
+    void NewSelection(int32_t anchor, int32_t otherEnd) { FCursor.NewSelection(anchor, otherEnd); }
+    void ResetSelection(bool repaint) { FCursor.ResetSelection(repaint); }
+    void SelectAll() { FCursor.SelectAll(); }
+    void RedrawPos(int32_t from, int32_t to) { FCursor.RedrawPos(from, to); }
+    using TCurSel = TVIDCurSel;
+    TCurSel InternalGetCurSel() { return FCursor.InternalGetCurSel(); }
+    void CheckUnit(int32_t& pos) const { FCursor.CheckUnit(pos); }
+    void CheckSelectUnit(int32_t& a, int32_t& b) const { FCursor.CheckSelectUnit(a, b); }
+    int32_t GetCursorPos() const { return FCursor.GetCursorPos(); }
     int GetCurrentValue() const;
-    void SetInCharField(bool value);
-    int32_t Seek(int32_t offset, int origin);
-    void SeekToEOF();
+    void SetInCharField(bool value) { FCursor.SetInCharField(value); }
+    int32_t Seek(int32_t offset, int origin) { return FCursor.Seek(offset, origin); }
+    void SeekToEOF() { FCursor.SeekToEOF(); }
     // The last position the cursor may take: size in insert mode, else size - 1.
-    int32_t LastCursorPosition() const;
+    int32_t LastCursorPosition() const { return FCursor.LastCursorPosition(); }
 
     // --- change map ---
     bool HasChanged(int32_t pos) const;
@@ -320,7 +339,7 @@ protected:
 private:
     // The document's calls back.
     void DataSizeChanged() override;
-    void ResetCursor() override;
+    void ResetCursor() override { FCursor.ResetCursor(); }
     void ResetUndoStorage() override { FUndo->Reset(true); }
     int32_t UndoUpdateCount() const override { return FUndo->UpdateCount(); }
 
@@ -332,37 +351,29 @@ private:
     void RestoreSettings(TVIDTranslationKind translation, bool unicode, bool bigEndian,
                          int32_t bytesPerUnit);
     // Layout changes reach the offset divisor and the ruler texts.
-    void LayoutChanged();
-    void UpdateOffsetDivisor();
-    void SetCursorCell(TVIDCell cell);
-    void ExtendSelection(TVIDCell target);
-    void InvalidateCursorCells(TVIDCell cell);
+    void LayoutChanged() { FOffsets.LayoutChanged(FRowCount, OffsetHandler()); }
+    // OnGetOffsetText with this core as its sender; empty while unassigned.
+    TVIDOffsetTexts::TTextFn OffsetHandler();
+    void SetCursorCell(TVIDCell cell) { FCursor.SetCursorCell(cell); }
+    int32_t CursorPosition() const { return FCursor.CursorPosition(); } // unclamped
     void CheckGrowth(int64_t added) const;
-    int32_t CursorPosition() const; // unclamped
+
+    // The core as its cursor and selection see it.
+    int32_t DataSize() const override { return GetDataSize(); }
+    bool InsertMode() const override { return GetInsertMode(); }
+    int64_t GridRows() const override { return FRowCount; }
+    TVIDViewHooks& View() override { return Hooks(); }
 
     TVIDGeometry FGeo;
+    TVIDOffsetTexts FOffsets{FGeo};
     TVIDTranslationKind FTranslation = TVIDTranslationKind::tkAsIs;
     uint8_t FMaskChar = kDefaultMaskChar;
     TVIDCharSet FMaskedChars = kDefaultMaskedChars;
     int64_t FRowCount = 3;
-    TVIDCell FCur;
-    bool FFieldFlag = false; // field of the last cell mapped by GetPosAtCursor
-    bool FInAdmission = false;
     bool FInsertMode = false;
     bool FAllowInsertMode = true;
-    int32_t FSelAnchor = -1, FSelStart = -1, FSelEnd = -1;
-    int32_t FExtendAnchor = -1;
-    bool FSelecting = false;
+    TVIDCursorSelection FCursor{FGeo, *this};
     TVIDBookmarks FBookmarks;
-    TVIDOffsetFormat FOffsetFormat;
-    bool FOffsetInHandler = false;
-    bool FOffsetMeasuring = false;
-    int32_t FOffsetDisplayLength = 0;
-    bool FHexLowerCase = false;
-    int32_t FRulerNumberBase = 16;
-    std::string FHexRuler;
-    std::string FCharRuler;
-    TVIDFindTables FFindTables{};
     std::unique_ptr<TUndoLink> FUndoLink;
     std::unique_ptr<TVIDUndoStorage> FUndo;
 };

@@ -161,7 +161,7 @@ void TVIDEditorCore::InternalErase(bool keyWasBackspace, std::string_view desc) 
     const int32_t p0 = p;
     if (keyWasBackspace) {
         int32_t n = unit;
-        if (GetInsertMode() && FSelAnchor == -1) {
+        if (GetInsertMode() && !HasSelection()) {
             p = CursorPosition();
             if (p == size && size % unit != 0) {
                 n = 1; // an incomplete last unit shrinks one byte at a time
@@ -173,13 +173,13 @@ void TVIDEditorCore::InternalErase(bool keyWasBackspace, std::string_view desc) 
             return;
         }
         n = std::min(n, p);
-        const TVIDCell cur = FCur;
+        const TVIDCell cur = Cursor();
         CreateUndo(ufKindByteRemoved, p - n, n, 0, desc);
         InternalDelete(p - n, p, cur.Col, cur.Row);
         if (p == p0) {
             Seek(p - n, 0);
-        } else if (FGeo.GetLastCharCol() >= FCur.Col + 1) {
-            MoveCursor(FCur.Col + 1, FCur.Row);
+        } else if (FGeo.GetLastCharCol() >= Cursor().Col + 1) {
+            MoveCursor(Cursor().Col + 1, Cursor().Row);
         }
         Changed();
     } else {
@@ -191,7 +191,7 @@ void TVIDEditorCore::InternalErase(bool keyWasBackspace, std::string_view desc) 
             --n;
         }
         CreateUndo(ufKindByteRemoved, p, n, 0, desc);
-        InternalDelete(p, p + n, FCur.Col, FCur.Row);
+        InternalDelete(p, p + n, Cursor().Col, Cursor().Row);
         Changed();
     }
 }
@@ -222,7 +222,7 @@ int32_t TVIDEditorCore::Replace(const uint8_t* buffer, int32_t pos, int32_t oldC
         ModifiedBytes().ClearRange(pos, newCount);
     } else {
         if (oldCount > 0) {
-            InternalDelete(pos, pos + oldCount, FCur.Col, FCur.Row);
+            InternalDelete(pos, pos + oldCount, Cursor().Col, Cursor().Row);
         }
         if (newCount > 0) {
             InternalInsertBuffer(buffer, newCount, pos);
@@ -239,7 +239,7 @@ int32_t TVIDEditorCore::Replace(const uint8_t* buffer, int32_t pos, int32_t oldC
 void TVIDEditorCore::ReplaceSelection(const uint8_t* buffer, int32_t size, std::string_view desc,
                                       bool moveCursor) {
     const bool inChar = CaretInCharField();
-    if (FSelAnchor == -1) {
+    if (!HasSelection()) {
         InsertBuffer(buffer, size, GetSelStart(), desc, moveCursor);
         return;
     }
@@ -253,7 +253,7 @@ void TVIDEditorCore::ReplaceSelection(const uint8_t* buffer, int32_t size, std::
         }
     }
     CheckGrowth(int64_t{size} - GetSelCount());
-    CreateUndo(ufKindReplace, FSelStart, size, GetSelCount(), desc);
+    CreateUndo(ufKindReplace, SelLower(), size, GetSelCount(), desc);
     const TCurSel s = InternalGetCurSel();
     InternalDelete(s.Start, s.End, s.Col, s.Row);
     InternalInsertBuffer(buffer, size, s.Start);

@@ -38,7 +38,7 @@ std::string TVIDEditorCore::GetSelectionAsText() const {
     if (GetDataSize() <= 0 || GetSelCount() < 1) {
         return {};
     }
-    return std::string(reinterpret_cast<const char*>(GetFastPointer() + FSelStart),
+    return std::string(reinterpret_cast<const char*>(GetFastPointer() + SelLower()),
                        static_cast<size_t>(GetSelCount()));
 }
 
@@ -54,7 +54,7 @@ std::string TVIDEditorCore::GetSelectionAsHex() const {
     if (GetDataSize() <= 0 || GetSelCount() < 1) {
         return {};
     }
-    return ConvertBinToHex(GetFastPointer() + FSelStart, GetSelCount(), SwapNibbles);
+    return ConvertBinToHex(GetFastPointer() + SelLower(), GetSelCount(), SwapNibbles);
 }
 
 void TVIDEditorCore::SetSelectionAsHex(std::string_view hex) {

@@ -14,13 +14,13 @@ public:
     TVIDEditState State() const override;
     void RestoreState(const TVIDEditState& state) override;
     TVIDSelectionState Selection() const override {
-        return {FCore.FSelAnchor, FCore.FSelStart, FCore.FSelEnd};
+        return {FCore.SelAnchor(), FCore.SelLower(), FCore.SelUpper()};
     }
     void RestoreSelection(const TVIDSelectionState& s) override {
         FCore.SetSelection(s.Anchor, s.Start, s.End);
     }
     void SetInCharField(bool value) override { FCore.SetInCharField(value); }
-    void CursorToRowStart() override { FCore.MoveCursor(kFirstDataCol, FCore.FCur.Row); }
+    void CursorToRowStart() override { FCore.MoveCursor(kFirstDataCol, FCore.Cursor().Row); }
 
     const TVIDBookmarks& Bookmarks() const override { return FCore.FBookmarks; }
     void RestoreBookmarks(const TVIDBookmarks& bookmarks) override { FCore.FBookmarks = bookmarks; }

@@ -1,5 +1,4 @@
-// The editor's cell mapping, cursor, modes and selection.
-#include "hexeditor/core/edit/vid_editor_core.h"
+#include "hexeditor/core/edit/vid_cursor_selection.h"
 
 #include "hexeditor/core/bytes/vid_errors.h"
 
@@ -9,65 +8,65 @@ namespace vid {
 
 // ---------------------------------------------------------------- mapping
 
-int32_t TVIDEditorCore::GetPosAtCursor(int32_t col, int64_t row) {
+int32_t TVIDCursorSelection::GetPosAtCursor(int32_t col, int64_t row) {
     return FGeo.PositionAt(col, row, FFieldFlag);
 }
 
-int32_t TVIDEditorCore::GetPositionAtCursor(int32_t col, int64_t row) const {
+int32_t TVIDCursorSelection::GetPositionAtCursor(int32_t col, int64_t row) const {
     bool unused;
     return FGeo.PositionAt(col, row, unused);
 }
 
-int32_t TVIDEditorCore::GetOtherFieldCol(int32_t col) {
+int32_t TVIDCursorSelection::GetOtherFieldCol(int32_t col) {
     FFieldFlag = FGeo.GetIsCharFieldCol(col);
     return FGeo.OtherFieldCol(col);
 }
 
-bool TVIDEditorCore::GetInCharField() {
-    if (GetDataSize() <= 0) {
+bool TVIDCursorSelection::GetInCharField() {
+    if (FHost.DataSize() <= 0) {
         return false;
     }
     GetPosAtCursor(FCur.Col, FCur.Row);
     return FFieldFlag;
 }
 
-int32_t TVIDEditorCore::CursorPosition() const {
+int32_t TVIDCursorSelection::CursorPosition() const {
     return GetPositionAtCursor(FCur.Col, FCur.Row);
 }
 
-int32_t TVIDEditorCore::LastCursorPosition() const {
-    return GetInsertMode() ? GetDataSize() : GetDataSize() - 1;
+int32_t TVIDCursorSelection::LastCursorPosition() const {
+    return FHost.InsertMode() ? FHost.DataSize() : FHost.DataSize() - 1;
 }
 
 // ---------------------------------------------------------------- cursor
 
-void TVIDEditorCore::InvalidateCursorCells(TVIDCell cell) {
-    Hooks().InvalidateCell(cell.Col, cell.Row);
+void TVIDCursorSelection::InvalidateCursorCells(TVIDCell cell) {
+    FHost.View().InvalidateCell(cell.Col, cell.Row);
     if (FGeo.GetIsCharFieldCol(cell.Col)) {
         const int32_t first = FGeo.OtherFieldCol(cell.Col);
-        Hooks().InvalidateCell(first, cell.Row);
-        Hooks().InvalidateCell(first + 1, cell.Row);
+        FHost.View().InvalidateCell(first, cell.Row);
+        FHost.View().InvalidateCell(first + 1, cell.Row);
     } else if (cell.Col >= kFirstDataCol) {
         const int32_t first = FGeo.FirstDigitCol(cell.Col);
-        Hooks().InvalidateCell(first, cell.Row);
-        Hooks().InvalidateCell(first + 1, cell.Row);
-        Hooks().InvalidateCell(FGeo.OtherFieldCol(cell.Col), cell.Row);
+        FHost.View().InvalidateCell(first, cell.Row);
+        FHost.View().InvalidateCell(first + 1, cell.Row);
+        FHost.View().InvalidateCell(FGeo.OtherFieldCol(cell.Col), cell.Row);
     }
 }
 
-void TVIDEditorCore::SetCursorCell(TVIDCell cell) {
+void TVIDCursorSelection::SetCursorCell(TVIDCell cell) {
     if (!(cell == FCur)) {
         InvalidateCursorCells(FCur);
         FCur = cell;
         InvalidateCursorCells(FCur);
     }
-    Hooks().CursorMoved(FCur.Col, FCur.Row);
+    FHost.View().CursorMoved(FCur.Col, FCur.Row);
 }
 
-bool TVIDEditorCore::CheckSelectCell(int32_t col, int64_t row, TVIDMoveIntent intent) {
+bool TVIDCursorSelection::CheckSelectCell(int32_t col, int64_t row, TVIDMoveIntent intent) {
     // The grid itself refuses the fixed cells and cells beyond its counts.
-    bool result =
-        col >= kFirstDataCol && row >= kFirstDataRow && col < ColCount() && row < FRowCount;
+    bool result = col >= kFirstDataCol && row >= kFirstDataRow && col < FGeo.CalcColCount() &&
+                  row < FHost.GridRows();
     if (FInAdmission) {
         return result;
     }
@@ -77,7 +76,7 @@ bool TVIDEditorCore::CheckSelectCell(int32_t col, int64_t row, TVIDMoveIntent in
         ~Guard() { flag = false; }
     } guard{FInAdmission};
 
-    const int32_t size = GetDataSize();
+    const int32_t size = FHost.DataSize();
     if (size <= 0) {
         return result && row == kFirstDataRow &&
                (col == kFirstDataCol || col == FGeo.FirstCharCol());
@@ -86,7 +85,7 @@ bool TVIDEditorCore::CheckSelectCell(int32_t col, int64_t row, TVIDMoveIntent in
         ResetSelection(true);
     }
     const int32_t p = GetPosAtCursor(col, row);
-    const bool insert = GetInsertMode();
+    const bool insert = FHost.InsertMode();
     const bool inside =
         p < size ||
         (insert && p == size && (FGeo.GetIsCharFieldCol(col) || (col - kFirstDataCol) % 2 == 0));
@@ -103,7 +102,7 @@ bool TVIDEditorCore::CheckSelectCell(int32_t col, int64_t row, TVIDMoveIntent in
     return false;
 }
 
-void TVIDEditorCore::ExtendSelection(TVIDCell target) {
+void TVIDCursorSelection::ExtendSelection(TVIDCell target) {
     if (!FSelecting) {
         ResetSelection(true);
         return;
@@ -119,7 +118,7 @@ void TVIDEditorCore::ExtendSelection(TVIDCell target) {
         FSelecting = true;
         FExtendAnchor = p;
     };
-    if (GetInsertMode()) {
+    if (FHost.InsertMode()) {
         // The cursor stands between bytes here.
         if (p < FExtendAnchor) {
             CheckUnit(p);
@@ -146,114 +145,77 @@ void TVIDEditorCore::ExtendSelection(TVIDCell target) {
     }
 }
 
-void TVIDEditorCore::MoveCursor(int32_t col, int64_t row, TVIDMoveIntent intent) {
+void TVIDCursorSelection::MoveCursor(int32_t col, int64_t row, TVIDMoveIntent intent) {
     if (!CheckSelectCell(col, row, intent)) {
         return;
     }
-    if (GetDataSize() > 0) {
+    if (FHost.DataSize() > 0) {
         ExtendSelection({col, row});
     }
     SetCursorCell({col, row});
-    Hooks().SelectionChanged();
+    FHost.View().SelectionChanged();
 }
 
-void TVIDEditorCore::ResetCursor() {
+void TVIDCursorSelection::ResetCursor() {
     FSelecting = false;
     ResetSelection(false);
     SetCursorCell({kFirstDataCol, kFirstDataRow});
 }
 
-// ---------------------------------------------------------------- modes
-
-void TVIDEditorCore::SetInsertMode(bool value) {
-    if (value == FInsertMode || !IsInsertModePossible()) {
-        return;
-    }
-    FInsertMode = value;
-    const int32_t size = GetDataSize();
-    if (size >= 1) {
-        CalcSizes(); // one row more or less when the size fills whole rows
-        if (!value && size % FGeo.BytesPerRow() == 0 && CursorPosition() >= size) {
-            SetSelStart(size - 1);
-        }
-        ModifiedBytes().Clear();
-        Hooks().InvalidateAll();
-    }
-}
-
-void TVIDEditorCore::SetAllowInsertMode(bool value) {
-    if (!value) {
-        SetInsertMode(false);
-    }
-    FAllowInsertMode = value;
-    CalcSizes();
-}
-
-void TVIDEditorCore::SetFixedFileSize(bool value) {
-    if (value == NoSizeChange) {
-        return;
-    }
-    if (value) {
-        SetInsertMode(false);
-    }
-    NoSizeChange = value;
-    CalcSizes();
-}
-
 // ---------------------------------------------------------------- selection
 
-void TVIDEditorCore::SetSelection(int32_t anchor, int32_t start, int32_t end) {
-    const int32_t last = GetDataSize() - 1;
+void TVIDCursorSelection::SetSelection(int32_t anchor, int32_t start, int32_t end) {
+    const int32_t last = FHost.DataSize() - 1;
     FSelAnchor = std::clamp(anchor, -1, std::max(-1, last));
     FSelStart = std::clamp(start, -1, std::max(-1, last));
     FSelEnd = std::clamp(end, -1, std::max(-1, last));
 }
 
-int32_t TVIDEditorCore::GetSelStart() {
+int32_t TVIDCursorSelection::GetSelStart() const {
     return FSelAnchor == -1 ? CursorPosition() : FSelAnchor;
 }
 
-int32_t TVIDEditorCore::GetSelEnd() {
+int32_t TVIDCursorSelection::GetSelEnd() const {
     if (FSelAnchor == -1) {
         return CursorPosition();
     }
     return FSelAnchor == FSelEnd ? FSelStart : FSelEnd;
 }
 
-void TVIDEditorCore::SetSelStart(int32_t pos) {
-    if (pos < 0 || pos >= GetDataSize()) {
+void TVIDCursorSelection::SetSelStart(int32_t pos) {
+    if (pos < 0 || pos >= FHost.DataSize()) {
         throw EVIDarOdurir("Invalid selection start");
     }
     ResetSelection(true);
     MoveCursor(FGeo.CellAt(pos, CaretInCharField()));
 }
 
-void TVIDEditorCore::SetSelEnd(int32_t pos) {
-    if (pos < -1 || pos >= GetDataSize()) {
+void TVIDCursorSelection::SetSelEnd(int32_t pos) {
+    if (pos < -1 || pos >= FHost.DataSize()) {
         throw EVIDarOdurir("Invalid selection end");
     }
     ResetSelection(true);
     if (pos >= 0) {
         const TVIDCell to = FGeo.CellAt(pos, CaretInCharField());
         Select(FCur.Col, FCur.Row, to.Col, to.Row);
-        Hooks().SelectionChanged();
+        FHost.View().SelectionChanged();
     }
 }
 
-void TVIDEditorCore::Select(int32_t fromCol, int64_t fromRow, int32_t toCol, int64_t toRow) {
+void TVIDCursorSelection::Select(int32_t fromCol, int64_t fromRow, int32_t toCol, int64_t toRow) {
     const int32_t end = GetPositionAtCursor(toCol, toRow);
     const int32_t anchor = FSelAnchor != -1 ? FSelAnchor : GetPositionAtCursor(fromCol, fromRow);
     NewSelection(anchor, end);
 }
 
-void TVIDEditorCore::NewSelection(int32_t anchor, int32_t otherEnd) {
+void TVIDCursorSelection::NewSelection(int32_t anchor, int32_t otherEnd) {
     CheckSelectUnit(anchor, otherEnd);
     const bool had = FSelAnchor != -1;
     const int32_t oldStart = FSelStart, oldEnd = FSelEnd;
     SetSelection(anchor, std::min(anchor, otherEnd), std::max(anchor, otherEnd));
     auto rows = [this](int32_t a, int32_t b) {
-        Hooks().InvalidateRows(FGeo.GetRow(std::max(0, std::min(a, b))),
-                               FGeo.GetRow(std::max(0, std::max(a, b))));
+        FHost.View().InvalidateRows(FGeo.GetRow(std::max(0, std::min(a, b))),
+                                    FGeo.GetRow(std::max(0, std::max(a, b))));
     };
     if (!had) {
         rows(FSelStart, FSelEnd);
@@ -261,22 +223,22 @@ void TVIDEditorCore::NewSelection(int32_t anchor, int32_t otherEnd) {
         rows(oldStart, FSelStart);
         rows(oldEnd, FSelEnd);
     }
-    Hooks().SelectionChanged();
+    FHost.View().SelectionChanged();
 }
 
-void TVIDEditorCore::ResetSelection(bool repaint) {
+void TVIDCursorSelection::ResetSelection(bool repaint) {
     FSelecting = false;
     const bool had = FSelAnchor != -1;
     const int32_t start = FSelStart, end = FSelEnd;
     FSelAnchor = FSelStart = FSelEnd = -1;
     FExtendAnchor = -1;
     if (repaint && had) {
-        Hooks().InvalidateRows(FGeo.GetRow(std::max(0, start)), FGeo.GetRow(std::max(0, end)));
+        FHost.View().InvalidateRows(FGeo.GetRow(std::max(0, start)), FGeo.GetRow(std::max(0, end)));
     }
 }
 
-void TVIDEditorCore::SelectAll() {
-    const int32_t size = GetDataSize();
+void TVIDCursorSelection::SelectAll() {
+    const int32_t size = FHost.DataSize();
     if (size < 1) {
         return;
     }
@@ -284,12 +246,12 @@ void TVIDEditorCore::SelectAll() {
     NewSelection(0, size - 1);
 }
 
-void TVIDEditorCore::RedrawPos(int32_t from, int32_t to) {
-    Hooks().InvalidateRows(FGeo.GetRow(std::max(0, from)), FGeo.GetRow(std::max(0, to)));
+void TVIDCursorSelection::RedrawPos(int32_t from, int32_t to) {
+    FHost.View().InvalidateRows(FGeo.GetRow(std::max(0, from)), FGeo.GetRow(std::max(0, to)));
 }
 
-TVIDEditorCore::TCurSel TVIDEditorCore::InternalGetCurSel() {
-    TCurSel s;
+TVIDCurSel TVIDCursorSelection::InternalGetCurSel() const {
+    TVIDCurSel s;
     if (FSelAnchor == -1) {
         s.Start = CursorPosition();
         s.End = s.Start + 1;
@@ -305,37 +267,32 @@ TVIDEditorCore::TCurSel TVIDEditorCore::InternalGetCurSel() {
     return s;
 }
 
-void TVIDEditorCore::CheckUnit(int32_t& pos) const {
+void TVIDCursorSelection::CheckUnit(int32_t& pos) const {
     const int32_t unit = FGeo.BytesPerUnit();
     pos = pos / unit * unit;
 }
 
-void TVIDEditorCore::CheckSelectUnit(int32_t& a, int32_t& b) const {
+void TVIDCursorSelection::CheckSelectUnit(int32_t& a, int32_t& b) const {
     const int32_t unit = FGeo.BytesPerUnit();
-    const int32_t last = GetDataSize() - 1;
+    const int32_t last = FHost.DataSize() - 1;
     int32_t& low = a <= b ? a : b;
     int32_t& high = a <= b ? b : a;
     low = low / unit * unit;
     high = std::min(high / unit * unit + unit - 1, last);
 }
 
-int32_t TVIDEditorCore::GetCursorPos() const {
-    return std::clamp(CursorPosition(), 0, std::max(0, GetDataSize() - 1));
+int32_t TVIDCursorSelection::GetCursorPos() const {
+    return std::clamp(CursorPosition(), 0, std::max(0, FHost.DataSize() - 1));
 }
 
-int TVIDEditorCore::GetCurrentValue() const {
-    const int32_t p = CursorPosition();
-    return p < 0 || p >= GetDataSize() ? -1 : GetDataAt(p);
-}
-
-void TVIDEditorCore::SetInCharField(bool value) {
-    if (GetDataSize() > 0 && value != CaretInCharField()) {
+void TVIDCursorSelection::SetInCharField(bool value) {
+    if (FHost.DataSize() > 0 && value != CaretInCharField()) {
         MoveCursor(FGeo.OtherFieldCol(FCur.Col), FCur.Row);
     }
 }
 
-int32_t TVIDEditorCore::Seek(int32_t offset, int origin) {
-    const int32_t size = GetDataSize();
+int32_t TVIDCursorSelection::Seek(int32_t offset, int origin) {
+    const int32_t size = FHost.DataSize();
     if (size <= 0) {
         return -1;
     }
@@ -359,7 +316,7 @@ int32_t TVIDEditorCore::Seek(int32_t offset, int origin) {
     return pos;
 }
 
-void TVIDEditorCore::SeekToEOF() {
+void TVIDCursorSelection::SeekToEOF() {
     MoveCursor(FGeo.CellAt(LastCursorPosition(), CaretInCharField()));
 }
 
