@@ -21,6 +21,7 @@ TVIDEditorCore::TVIDEditorCore(TVIDViewHooks* hooks)
       OnConfirmOverwriteChanged(FDoc.OnConfirmOverwriteChanged), FindProgress(FFind.Progress),
       FUndoLink(std::make_unique<TUndoLink>(*this)),
       FUndo(std::make_unique<TVIDUndoStorage>(*FUndoLink)) {
+    FOffsets.SetMeasuredText([this](uint32_t position) { return GetOffsetString(position); });
     SetOffsetDisplayWidth();
 }
 

@@ -109,7 +109,10 @@ void TVIDOffsetTexts::Measure(int64_t rowCount, const TTextFn& handler) {
         if (FFormat.Has(offCalcWidth)) {
             FFormat.MinWidth = OffsetDigits(FFormat, last);
         }
-        length = FormatOffset(FFormat, static_cast<uint32_t>(last), FLowerCase).size();
+        const auto position = static_cast<uint32_t>(last);
+        length =
+            (FMeasuredText ? FMeasuredText(position) : FormatOffset(FFormat, position, FLowerCase))
+                .size();
     }
     FDisplayLength =
         static_cast<int32_t>(std::min<size_t>(length, std::numeric_limits<int32_t>::max() - 1) + 1);

@@ -18,8 +18,14 @@ public:
     // The holder's replacement for the built-in offset texts; empty for none.
     using TTextFn = std::function<void(int64_t number, std::string& text)>;
 
+    // The text column 0 is measured with when no handler answers: the
+    // holder's own offset text, which a derived editor may override.
+    using TPlainFn = std::function<std::string(uint32_t position)>;
+
     // Starts with "-!10:0x|" and rulers for the layout as it is.
     explicit TVIDOffsetTexts(const TVIDGeometry& geo);
+    // Without one, the built-in text is measured.
+    void SetMeasuredText(TPlainFn text) { FMeasuredText = std::move(text); }
     TVIDOffsetTexts(const TVIDOffsetTexts&) = delete;
     TVIDOffsetTexts& operator=(const TVIDOffsetTexts&) = delete;
 
@@ -61,6 +67,7 @@ private:
     void UpdateDivisor();
 
     const TVIDGeometry& FGeo;
+    TPlainFn FMeasuredText;
     TVIDOffsetFormat FFormat;
     bool FInHandler = false;
     bool FMeasuring = false;

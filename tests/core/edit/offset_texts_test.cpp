@@ -1,6 +1,7 @@
 // The offset and ruler texts on a layout they do not own: they follow it when
 // told, for the row count they are given, and say which setters changed
 // anything (their holder repaints on that).
+#include "hexeditor/core/edit/vid_editor_core.h"
 #include "hexeditor/core/edit/vid_offset_texts.h"
 
 #include <gtest/gtest.h>
@@ -39,4 +40,24 @@ TEST(OffsetTexts, SettersSayWhetherAnythingChanged) {
     EXPECT_TRUE(t.SetRulerBase(99));
     EXPECT_EQ(16, t.RulerBase());
     EXPECT_FALSE(t.SetRulerBase(16));
+}
+
+namespace {
+
+// An editor whose offsets carry a prefix of its own.
+class PrefixedOffsets : public TVIDEditorCore {
+public:
+    std::string GetOffsetString(uint32_t position) override {
+        return "row " + TVIDEditorCore::GetOffsetString(position);
+    }
+};
+
+} // namespace
+
+TEST(OffsetTexts, ColumnZeroIsMeasuredWithTheEditorsOwnOffsetText) {
+    PrefixedOffsets core;
+    core.SetOffsetDisplayWidth();
+    EXPECT_EQ(8, core.OffsetDisplayLength()) << "\"row 0x0\" and one more";
+    core.SetOffsetFormat("-!10:|");
+    EXPECT_EQ(6, core.OffsetDisplayLength()) << "\"row 0\" and one more";
 }
