@@ -23,31 +23,34 @@ int32_t OffsetColumnWidth(int32_t gutterWidth, int32_t offsetDisplayLength, int3
 int32_t ColumnWidth(const TVIDGeometry& geo, int32_t col, int32_t cw,
                     bool separateBlocksInCharField) {
     const int64_t w = cw;
-    const int64_t h = geo.H();
     const int64_t block = geo.BytesPerBlock(); // any value; 1 or less means none
     if (col <= 0 || col > geo.GetLastCharCol()) {
         return 0;
     }
-    if (col == 1) {
+    if (col < kFirstDataCol) {
         return kSpacerColumnWidth;
     }
-    if (col == h + 1 || col == geo.GetLastCharCol()) {
-        return Clamp(col == h + 1 ? 2 * w : 2 * w + 1);
+    const int64_t lastDigitCol = geo.SeparatorCol() - 1;
+    if (col == lastDigitCol || col == geo.GetLastCharCol()) {
+        return Clamp(col == lastDigitCol ? 2 * w : 2 * w + 1);
     }
-    if (col <= h + 1) {
+    if (col < lastDigitCol) {
+        // The last digit of a column group or block is followed by a gap.
+        const int64_t digit = col - kFirstDataCol;
+        const int64_t group = 2 * int64_t{geo.BytesPerColumn()};
         int64_t px = w;
-        if (col % (2 * int64_t{geo.BytesPerColumn()}) == 1) {
+        if (digit % group == group - 1) {
             px += w;
         }
-        if (block > 1 && col % (2 * block) == 1) {
+        if (block > 1 && digit % (2 * block) == 2 * block - 1) {
             px += w;
         }
         return Clamp(px);
     }
-    if (col == h + 2) {
+    if (col == geo.SeparatorCol()) {
         return Clamp(w);
     }
-    const int64_t k = col - (h + 3);
+    const int64_t k = col - geo.FirstCharCol();
     const int64_t unit = geo.RU();
     int64_t px = w + 1;
     if (unit > 1 && !geo.UnicodeChars() && k % unit == unit - 1) {
@@ -77,7 +80,7 @@ int32_t RowHeight(int64_t row, int32_t dataRowHeight, bool showRuler) {
     if (row == 0) {
         return showRuler ? dataRowHeight + 3 : 0;
     }
-    return row >= 2 ? dataRowHeight : 0;
+    return row >= kFirstDataRow ? dataRowHeight : 0;
 }
 
 } // namespace vid

@@ -43,9 +43,9 @@ int32_t TVIDGeometry::CalcColCount() const {
 
 int64_t TVIDGeometry::RowCount(int32_t dataSize, bool insertMode) const {
     if (dataSize <= 0) {
-        return 3;
+        return kFirstDataRow + 1; // one empty data row
     }
-    int64_t rows = (int64_t{dataSize} + FBytesPerRow - 1) / FBytesPerRow + 2;
+    int64_t rows = (int64_t{dataSize} + FBytesPerRow - 1) / FBytesPerRow + kFirstDataRow;
     if (insertMode && dataSize % FBytesPerRow == 0) {
         ++rows;
     }
@@ -53,30 +53,31 @@ int64_t TVIDGeometry::RowCount(int32_t dataSize, bool insertMode) const {
 }
 
 int32_t TVIDGeometry::PositionAt(int32_t col, int64_t row, bool& inCharField) const {
-    inCharField = col > H() + 2;
-    int64_t p = inCharField ? int64_t{col - (H() + 3)} * (FUnicodeChars ? 2 : 1) : (col - 2) / 2;
-    p += (row - 2) * FBytesPerRow;
+    inCharField = GetIsCharFieldCol(col);
+    int64_t p = inCharField ? int64_t{col - FirstCharCol()} * (FUnicodeChars ? 2 : 1)
+                            : (col - kFirstDataCol) / 2;
+    p += (row - kFirstDataRow) * FBytesPerRow;
     // Rows far below the data would wrap a 32-bit position.
     return static_cast<int32_t>(std::clamp<int64_t>(p, 0, INT32_MAX));
 }
 
 TVIDCell TVIDGeometry::CellAt(int32_t pos, bool inCharField) const {
     if (pos < 0) {
-        return {2, 2};
+        return {kFirstDataCol, kFirstDataRow};
     }
-    const int32_t row = pos / FBytesPerRow + 2;
+    const int64_t row = GetRow(pos);
     const int32_t k = pos % FBytesPerRow;
     if (inCharField) {
-        return {H() + 3 + (FUnicodeChars ? k / 2 : k), row};
+        return {FirstCharCol() + (FUnicodeChars ? k / 2 : k), row};
     }
-    return {2 + 2 * k, row};
+    return {kFirstDataCol + 2 * k, row};
 }
 
 int32_t TVIDGeometry::OtherFieldCol(int32_t col) const {
-    if (col <= H() + 2) {
-        return FUnicodeChars ? (col - 2) / 4 + H() + 3 : (col - 2) / 2 + H() + 3;
+    if (!GetIsCharFieldCol(col)) {
+        return (col - kFirstDataCol) / (FUnicodeChars ? 4 : 2) + FirstCharCol();
     }
-    return FUnicodeChars ? (col - H() - 3) * 4 + 2 : 2 * col - 2 * H() - 4;
+    return (col - FirstCharCol()) * (FUnicodeChars ? 4 : 2) + kFirstDataCol;
 }
 
 } // namespace vid

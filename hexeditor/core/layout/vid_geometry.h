@@ -50,20 +50,20 @@ public:
 
     int32_t CalcColCount() const;
     int32_t GetLastCharCol() const { return CalcColCount() - 1; }
-    int32_t SeparatorCol() const { return H() + 2; }
-    int32_t FirstCharCol() const { return H() + 3; }
+    int32_t SeparatorCol() const { return kFirstDataCol + H(); }
+    int32_t FirstCharCol() const { return SeparatorCol() + 1; }
     // Rows for a data size; the position just past the end gets a cell in insert mode.
     int64_t RowCount(int32_t dataSize, bool insertMode) const;
 
-    bool GetIsCharFieldCol(int32_t col) const { return col > H() + 2; }
+    bool GetIsCharFieldCol(int32_t col) const { return col > SeparatorCol(); }
     // Byte position of a cell, never below 0; inCharField receives the cell's field.
     int32_t PositionAt(int32_t col, int64_t row, bool& inCharField) const;
     TVIDCell CellAt(int32_t pos, bool inCharField) const;
-    int64_t GetRow(int32_t pos) const { return pos / FBytesPerRow + 2; }
+    int64_t GetRow(int32_t pos) const { return pos / FBytesPerRow + kFirstDataRow; }
     // The column showing the same byte in the other field.
     int32_t OtherFieldCol(int32_t col) const;
     // First digit column of the byte that a hex column belongs to.
-    int32_t FirstDigitCol(int32_t col) const { return col - ((col - 2) & 1); }
+    int32_t FirstDigitCol(int32_t col) const { return col - ((col - kFirstDataCol) & 1); }
 
 private:
     int32_t FBytesPerRow = 16;
