@@ -11,7 +11,6 @@ namespace vid {
 namespace {
 
 constexpr const char* kMsgCannotUndo = "Cannot update undo storage";
-constexpr const char* kMsgDataTooLarge = "The data would exceed 2147483647 bytes";
 
 } // namespace
 
@@ -279,21 +278,6 @@ int TVIDEditorCore::GetCurrentValue() const {
     return p < 0 || p >= GetDataSize() ? -1 : GetDataAt(p);
 }
 
-// ---------------------------------------------------------------- change map
-
-bool TVIDEditorCore::HasChanged(int32_t pos) const {
-    return !GetInsertMode() && ModifiedBytes().Get(pos);
-}
-
-void TVIDEditorCore::SetChanged(int32_t pos, bool value) {
-    if (GetInsertMode()) {
-        ModifiedBytes().Clear();
-    }
-    if (value || pos < ModifiedBytes().Size()) {
-        ModifiedBytes().Set(pos, value);
-    }
-}
-
 // ---------------------------------------------------------------- undo gate
 
 bool TVIDEditorCore::CanCreateUndo(TVIDUndoFlag kind, int32_t count, int32_t replCount) {
@@ -342,13 +326,6 @@ void TVIDEditorCore::CombineUndo(int32_t count, std::string_view desc) {
 
 void TVIDEditorCore::AddSelectionUndo(int32_t pos, int32_t count) {
     CreateUndo(ufKindSelection, pos, count, 0, {});
-}
-
-void TVIDEditorCore::CheckGrowth(int64_t added) const {
-    // Positions are signed 32-bit: a larger document would wrap them.
-    if (added > 0 && int64_t{GetDataSize()} + added > kMaxDataSize) {
-        throw EVIDarOdurir(kMsgDataTooLarge);
-    }
 }
 
 // ---------------------------------------------------------------- bookmarks

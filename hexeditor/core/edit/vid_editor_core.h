@@ -1,9 +1,10 @@
 // The hex editor's core: a façade over the parts it holds (the document, the
 // layout, the offset and ruler texts, the search, the cursor and selection,
-// the undo storage), forwarding its long-standing names to them, plus the
-// bookmarks and every editing primitive. The parts reach the core back only
-// through narrow interfaces (TVIDDocumentOwner, TVIDCursorHost, TVIDUndoHost)
-// or through what it hands them per call.
+// the editing primitives, the undo storage), forwarding its long-standing
+// names to them, plus the modes, the undo gate and the bookmarks. The parts
+// reach the core back only through narrow interfaces (TVIDDocumentOwner,
+// TVIDCursorHost, TVIDEditingHost, TVIDUndoHost) or through what it hands
+// them per call.
 //
 // The editor controls own one of these (they do not derive from it) and attach
 // themselves through TVIDViewHooks; everything here runs without a display.
@@ -16,6 +17,7 @@
 #include "hexeditor/core/bytes/vid_document.h"
 #include "hexeditor/core/edit/vid_bookmarks.h"
 #include "hexeditor/core/edit/vid_cursor_selection.h"
+#include "hexeditor/core/edit/vid_editing.h"
 #include "hexeditor/core/edit/vid_editor_find.h"
 #include "hexeditor/core/edit/vid_move_intent.h"
 #include "hexeditor/core/edit/vid_offset_texts.h"
@@ -32,7 +34,7 @@
 
 namespace vid {
 
-class TVIDEditorCore : private TVIDDocumentOwner, private TVIDCursorHost {
+class TVIDEditorCore : private TVIDDocumentOwner, private TVIDCursorHost, private TVIDEditingHost {
     // First, so that the references to their fields below bind to live objects.
     TVIDDocument FDoc;
     TVIDEditorFind FFind{FDoc};
@@ -245,33 +247,55 @@ public:
     // The last position the cursor may take: size in insert mode, else size - 1.
     int32_t LastCursorPosition() const { return FCursor.LastCursorPosition(); }
 
-    // --- change map ---
-    bool HasChanged(int32_t pos) const;
-    void SetChanged(int32_t pos, bool value);
+    // --- change map (TVIDEditing) ---
+    bool HasChanged(int32_t pos) const { return FEditing.HasChanged(pos); }
+    void SetChanged(int32_t pos, bool value) { FEditing.SetChanged(pos, value); }
 
-    // --- editing primitives ---
-    void IntChangeByte(uint8_t oldValue, uint8_t newValue, int32_t pos, int32_t col, int64_t row,
-                       std::string_view desc = {});
-    void IntChangeWideChar(uint16_t oldValue, uint16_t newValue, int32_t pos, int32_t col,
-                           int64_t row, std::string_view desc = {});
+    // --- editing primitives (TVIDEditing); col is not used ---
+    void IntChangeByte(uint8_t oldValue, uint8_t newValue, int32_t pos, int32_t /*col*/,
+                       int64_t row, std::string_view desc = {}) {
+        FEditing.IntChangeByte(oldValue, newValue, pos, row, desc);
+    }
+    void IntChangeWideChar(uint16_t oldValue, uint16_t newValue, int32_t pos, int32_t /*col*/,
+                           int64_t row, std::string_view desc = {}) {
+        FEditing.IntChangeWideChar(oldValue, newValue, pos, row, desc);
+    }
     void InsertBuffer(const uint8_t* buffer, int32_t size, int32_t pos, std::string_view desc = {},
-                      bool moveCursor = true);
+                      bool moveCursor = true) {
+        FEditing.InsertBuffer(buffer, size, pos, desc, moveCursor);
+    }
     void AppendBuffer(const uint8_t* buffer, int32_t size, std::string_view desc = {},
-                      bool moveCursor = true);
+                      bool moveCursor = true) {
+        FEditing.AppendBuffer(buffer, size, desc, moveCursor);
+    }
     void ReplaceSelection(const uint8_t* buffer, int32_t size, std::string_view desc = {},
-                          bool moveCursor = true);
+                          bool moveCursor = true) {
+        FEditing.ReplaceSelection(buffer, size, desc, moveCursor);
+    }
     int32_t Replace(const uint8_t* buffer, int32_t pos, int32_t oldCount, int32_t newCount,
-                    std::string_view desc = {}, bool moveCursor = true);
-    void DeleteSelection(std::string_view desc = {});
-    void InternalErase(bool keyWasBackspace, std::string_view desc = {});
-    bool InsertNibble(int32_t pos, bool highNibble, std::string_view desc = {});
-    bool DeleteNibble(int32_t pos, bool highNibble, std::string_view desc = {});
+                    std::string_view desc = {}, bool moveCursor = true) {
+        return FEditing.Replace(buffer, pos, oldCount, newCount, desc, moveCursor);
+    }
+    void DeleteSelection(std::string_view desc = {}) { FEditing.DeleteSelection(desc); }
+    void InternalErase(bool keyWasBackspace, std::string_view desc = {}) {
+        FEditing.InternalErase(keyWasBackspace, desc);
+    }
+    bool InsertNibble(int32_t pos, bool highNibble, std::string_view desc = {}) {
+        return FEditing.InsertNibble(pos, highNibble, desc);
+    }
+    bool DeleteNibble(int32_t pos, bool highNibble, std::string_view desc = {}) {
+        return FEditing.DeleteNibble(pos, highNibble, desc);
+    }
     void ConvertRange(int32_t from, int32_t to, TVIDTranslationKind transFrom,
-                      TVIDTranslationKind transTo, std::string_view desc = {});
+                      TVIDTranslationKind transTo, std::string_view desc = {}) {
+        FEditing.ConvertRange(from, to, transFrom, transTo, desc);
+    }
     // Resizing records undo; new bytes take FillByte.
-    void SetDataSize(int32_t newSize);
+    void SetDataSize(int32_t newSize) { FEditing.SetDataSize(newSize); }
     // A copy of up to count bytes from pos; count receives what was copied.
-    std::vector<uint8_t> BufferFromFile(int32_t pos, int32_t& count) const;
+    std::vector<uint8_t> BufferFromFile(int32_t pos, int32_t& count) const {
+        return FEditing.BufferFromFile(pos, count);
+    }
 
     // --- whole document and selection as text ---
     std::string GetAsText() const;
@@ -283,14 +307,26 @@ public:
     std::string GetSelectionAsHex() const;
     void SetSelectionAsHex(std::string_view hex);
 
-    // --- internal byte changes, replayed by undo and redo ---
-    void InternalInsertBuffer(const uint8_t* buffer, int32_t size, int32_t pos);
-    void InternalAppendBuffer(const uint8_t* buffer, int32_t size);
-    void InternalDelete(int32_t start, int32_t end, int32_t col, int64_t row);
-    bool InternalInsertNibble(int32_t pos, bool highNibble);
-    bool InternalDeleteNibble(int32_t pos, bool highNibble);
+    // --- internal byte changes, replayed by undo and redo (TVIDEditing) ---
+    void InternalInsertBuffer(const uint8_t* buffer, int32_t size, int32_t pos) {
+        FEditing.InternalInsertBuffer(buffer, size, pos);
+    }
+    void InternalAppendBuffer(const uint8_t* buffer, int32_t size) {
+        FEditing.InternalAppendBuffer(buffer, size);
+    }
+    void InternalDelete(int32_t start, int32_t end, int32_t col, int64_t row) {
+        FEditing.InternalDelete(start, end, col, row);
+    }
+    bool InternalInsertNibble(int32_t pos, bool highNibble) {
+        return FEditing.InternalInsertNibble(pos, highNibble);
+    }
+    bool InternalDeleteNibble(int32_t pos, bool highNibble) {
+        return FEditing.InternalDeleteNibble(pos, highNibble);
+    }
     void InternalConvertRange(int32_t from, int32_t to, TVIDTranslationKind transFrom,
-                              TVIDTranslationKind transTo);
+                              TVIDTranslationKind transTo) {
+        FEditing.InternalConvertRange(from, to, transFrom, transTo);
+    }
     void MoveFileMem(int32_t from, int32_t to, int32_t count) { Data().Move(from, to, count); }
 
     // --- undo ---
@@ -356,13 +392,22 @@ private:
     TVIDOffsetTexts::TTextFn OffsetHandler();
     void SetCursorCell(TVIDCell cell) { FCursor.SetCursorCell(cell); }
     int32_t CursorPosition() const { return FCursor.CursorPosition(); } // unclamped
-    void CheckGrowth(int64_t added) const;
 
     // The core as its cursor and selection see it.
     int32_t DataSize() const override { return GetDataSize(); }
     bool InsertMode() const override { return GetInsertMode(); }
     int64_t GridRows() const override { return FRowCount; }
     TVIDViewHooks& View() override { return Hooks(); }
+
+    // The core as its editing primitives see it (InsertMode above serves both).
+    void OverwriteBytes(const void* buffer, int32_t pos, int32_t count) override {
+        WriteBuffer(buffer, pos, count);
+    }
+    void RecordUndo(TVIDUndoFlag kind, int32_t pos, int32_t count, int32_t replCount,
+                    std::string_view desc) override {
+        CreateUndo(kind, pos, count, replCount, desc);
+    }
+    void RecordSelection(int32_t pos, int32_t count) override { FUndo->AddSelection(pos, count); }
 
     TVIDGeometry FGeo;
     TVIDOffsetTexts FOffsets{FGeo};
@@ -373,6 +418,7 @@ private:
     bool FInsertMode = false;
     bool FAllowInsertMode = true;
     TVIDCursorSelection FCursor{FGeo, *this};
+    TVIDEditing FEditing{FDoc, FGeo, FCursor, *this};
     TVIDBookmarks FBookmarks;
     std::unique_ptr<TUndoLink> FUndoLink;
     std::unique_ptr<TVIDUndoStorage> FUndo;
