@@ -52,6 +52,32 @@ private slots:
                          QString("stale pixels after the move to %1,%2").arg(to.Col).arg(to.Row)));
         }
     }
+
+    void dragCellMovesLeaveNothingOfTheDropBarBehind() {
+        TCustomVIDarOdurir e;
+        e.resize(700, 300);
+        testsupport::LoadBytes(e.Core(), std::vector<uint8_t>(256, 0x41));
+        e.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&e));
+        QVERIFY(e.devicePixelRatio() != 1.0);
+        QApplication::processEvents();
+        const QImage withoutBar = Shown(e);
+        const vid::TVIDCell steps[] = {{4, 3}, {6, 3}, {8, 4}, {24, 4}, {26, 5}, {10, 6}, {2, 2}};
+        for (const vid::TVIDCell& at : steps) {
+            const QPoint p = e.CellRect(at.Col, at.Row).center();
+            e.ShowDragCell(p.x(), p.y());
+            QApplication::processEvents();
+            const QImage afterMove = Shown(e);
+            QVERIFY2(afterMove != withoutBar, "the drop bar is drawn");
+            e.viewport()->repaint();
+            QApplication::processEvents();
+            QVERIFY2(afterMove == Shown(e),
+                     qPrintable(QString("stale pixels after the drop bar moved to %1,%2")
+                                    .arg(at.Col)
+                                    .arg(at.Row)));
+        }
+        e.HideDragCell();
+    }
 };
 
 QTEST_MAIN(HiDpiTest)
