@@ -117,7 +117,9 @@ void TComparePair::SyncSpinnerBounds() {
 QString TComparePair::DiffStatusText(int32_t i) const {
     QString text = QString::fromStdString(FDiffs.StatusText(i));
     if (FDiffs.Overflowed()) {
-        text += QStringLiteral(" (list full: first %L1 runs)").arg(TDiffList::Capacity);
+        static_assert(TDiffList::Capacity == 999999, "the note names the capacity");
+        // Fixed digits grouping: the note reads the same in every locale.
+        text += QStringLiteral(" (list full: first 999,999 runs)");
     }
     return text;
 }
