@@ -250,7 +250,10 @@ void TComparePair::PaneMouseUp(int index, Qt::KeyboardModifiers modifiers) {
             pane.SetTopRow(top);
         }
     } catch (const std::exception& e) {
+        // The release ends here, as a refused operation ends its handler:
+        // the anchor stays until a plain click sets one.
         emit errorRaised(QString::fromStdString(e.what()));
+        return;
     }
     const int32_t pos = FClickPos[k];
     if (index == 1) {

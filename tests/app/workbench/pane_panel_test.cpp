@@ -383,7 +383,13 @@ private slots:
         QCOMPARE(errors.count(), 1);
         QCOMPARE(errors.first().at(0).toString(), QStringLiteral("Invalid selection start"));
         QVERIFY(!f.panel.Pane2().Core().HasSelection());
-        QCOMPARE(f.pair.LastClickedPane(), 2);
+        QCOMPARE(f.pair.LastClickedPane(), 1);
+        QCOMPARE(f.pair.SelAnchor2(), -1);
+        // A plain click sets the anchor; the next shift-click selects from it.
+        Click(f.panel.Pane2(), 0x30);
+        Click(f.panel.Pane2(), 0x33, Qt::ShiftModifier);
+        QCOMPARE(errors.count(), 1);
+        QCOMPARE(f.panel.Pane2().Core().GetSelCount(), 4);
     }
 
     void focusAndPanelDoubleClickAreReported() {
