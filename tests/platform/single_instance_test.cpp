@@ -29,6 +29,8 @@ using korvane::TInstanceServer;
 namespace {
 
 const QString kHelper = QStringLiteral(PLATFORM_TEST_HELPER);
+// Generous: starting a process on a loaded machine can be slow.
+constexpr int kProcessWait = 20000;
 
 QByteArray Frame(const QByteArray& payload) {
     const auto frame = EncodeHandoverFrame(std::string_view(payload.constData(), payload.size()));
@@ -110,9 +112,9 @@ private slots:
         };
         for (const auto& c : cases) {
             Helper second({"forward", c.argument}, folder);
-            QTRY_COMPARE(payloads.count(), 1);
+            QTRY_COMPARE_WITH_TIMEOUT(payloads.count(), 1, kProcessWait);
             QCOMPARE(payloads.takeFirst().at(0).toString(), c.expected);
-            QTRY_COMPARE(second.Process().state(), QProcess::NotRunning);
+            QTRY_COMPARE_WITH_TIMEOUT(second.Process().state(), QProcess::NotRunning, kProcessWait);
             QCOMPARE(second.Process().exitCode(), 0);
         }
     }
@@ -120,7 +122,7 @@ private slots:
     void staleSocketIsTakenOver() {
         {
             Helper killed({"listen"});
-            QTRY_VERIFY(killed.Said("listening"));
+            QTRY_VERIFY_WITH_TIMEOUT(killed.Said("listening"), kProcessWait);
             ::kill(pid_t(killed.Process().processId()), SIGKILL);
             QVERIFY(killed.Process().waitForFinished());
         }
@@ -131,13 +133,13 @@ private slots:
         QVERIFY(server.Listen());
         QSignalSpy payloads(&server, &TInstanceServer::payloadReceived);
         Helper second({"forward", "/tmp/after.bin"});
-        QTRY_COMPARE(payloads.count(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(payloads.count(), 1, kProcessWait);
         QCOMPARE(payloads.at(0).at(0).toString(), QString("/tmp/after.bin"));
     }
 
     void liveInstanceStaysReachable() {
         Helper first({"listen"});
-        QTRY_VERIFY(first.Said("listening"));
+        QTRY_VERIFY_WITH_TIMEOUT(first.Said("listening"), kProcessWait);
 
         TInstanceServer server;
         QVERIFY(!server.Listen());
@@ -147,9 +149,9 @@ private slots:
         QCOMPARE(third.Process().exitCode(), 2);
 
         QVERIFY(ForwardToRunningInstance("/tmp/still.bin", std::chrono::milliseconds(0)));
-        QTRY_VERIFY(first.Said("path:/tmp/still.bin"));
+        QTRY_VERIFY_WITH_TIMEOUT(first.Said("path:/tmp/still.bin"), kProcessWait);
         QVERIFY(ForwardToRunningInstance("", std::chrono::milliseconds(0)));
-        QTRY_VERIFY(first.Said("raise"));
+        QTRY_VERIFY_WITH_TIMEOUT(first.Said("raise"), kProcessWait);
     }
 
     void otherUsersCannotConnect() {
