@@ -21,6 +21,7 @@
 #include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
+#include <vector>
 
 using korvane::EncodeHandoverFrame;
 using korvane::ForwardToRunningInstance;
@@ -242,6 +243,28 @@ private slots:
         // Cut off after its time, its half frame never delivered.
         QTRY_COMPARE_WITH_TIMEOUT(silent.state(), QLocalSocket::UnconnectedState, 10000);
         QCOMPARE(payloads.count(), 1);
+    }
+
+    void connectionsBeyondTheLimitAreClosed() {
+        TInstanceServer server;
+        QVERIFY(server.Listen());
+        std::vector<std::unique_ptr<QLocalSocket>> silent;
+        for (int i = 0; i <= korvane::kHandoverMaxConnections; ++i) {
+            silent.push_back(std::make_unique<QLocalSocket>());
+            silent.back()->connectToServer(korvane::InstanceSocketPath());
+            QVERIFY(silent.back()->waitForConnected());
+        }
+        QTRY_COMPARE(silent.back()->state(), QLocalSocket::UnconnectedState);
+        for (int i = 0; i < korvane::kHandoverMaxConnections; ++i) {
+            QCOMPARE(silent[size_t(i)]->state(), QLocalSocket::ConnectedState);
+        }
+        // Once the silent ones are cut off, the instance serves again.
+        QTRY_COMPARE_WITH_TIMEOUT(silent.front()->state(), QLocalSocket::UnconnectedState, 10000);
+        QSignalSpy payloads(&server, &TInstanceServer::payloadReceived);
+        QCOMPARE(ConnectAndSend(QFile::encodeName(korvane::InstanceSocketPath()).toStdString(),
+                                Frame("/tmp/later.bin")),
+                 std::string());
+        QTRY_COMPARE(payloads.count(), 1);
     }
 
 private:
