@@ -1,5 +1,6 @@
 #include "hexeditor/exchange/vid_clip_mime_data.h"
 
+#include "hexeditor/core/exchange/vid_large_block.h"
 #include "hexeditor/exchange/vid_mime_formats.h"
 
 namespace korvane {
@@ -38,9 +39,11 @@ QByteArray TVIDMimeData::Render(const QString& mimeType) const {
     QByteArray block;
     if (mimeType == kMimePrivate) {
         block.resize(static_cast<qsizetype>(s.PrivateSize()));
+        vid::AdviseHugePages(block.data(), static_cast<size_t>(block.size()));
         s.WritePrivate(reinterpret_cast<uint8_t*>(block.data()));
     } else if (mimeType == kMimeText) {
         block.resize(static_cast<qsizetype>(s.TextSize()));
+        vid::AdviseHugePages(block.data(), static_cast<size_t>(block.size()));
         s.WriteText(block.data());
     } else if (mimeType == kMimeFileContents) {
         block = QByteArray(reinterpret_cast<const char*>(s.Bytes().data()), s.Count());

@@ -23,6 +23,9 @@ public:
     // The effect a drop target in this process performed with this data.
     std::optional<Qt::DropAction> PerformedEffect;
 
+    // Whether a format has been rendered (asked for) yet.
+    bool Rendered(const QString& mimeType) const { return FRendered.contains(mimeType); }
+
     QStringList formats() const override;
     bool hasFormat(const QString& mimeType) const override;
 

@@ -156,6 +156,11 @@ bool TVIDExchange::InsertOLEData(const QMimeData& data, Qt::DropAction& effect,
                 bytes =
                     vid::TVIDClipBytes::Own(vid::FileListBytes(files, effect == Qt::LinkAction));
             }
+        } else if (const auto* own = qobject_cast<const TVIDMimeData*>(&data);
+                   own != nullptr && *f == vid::cfPrivate) {
+            // Copied in this process: the snapshot's bytes, without rendering
+            // and decoding the private block first.
+            bytes = vid::TVIDClipBytes::View(own->Snapshot().Bytes());
         } else {
             block = MimeBlock(data, *f);
             const vid::TBytesView view(reinterpret_cast<const uint8_t*>(block.constData()),

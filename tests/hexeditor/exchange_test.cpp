@@ -126,6 +126,26 @@ private slots:
         }
     }
 
+    void formatsAreRenderedOnlyWhenAskedFor() {
+        auto one = MakeEditor(Str("abcdef"));
+        auto two = MakeEditor(Str("XY"));
+        one->SetClipboardAsHexText(true);
+        Select(*one, 0, 5);
+        QVERIFY(one->CBCopy());
+        const auto* data =
+            qobject_cast<const korvane::TVIDMimeData*>(QGuiApplication::clipboard()->mimeData());
+        QVERIFY(data != nullptr);
+        // Pasting in this process takes the snapshot's bytes, rendering nothing.
+        QVERIFY(two->CBPaste());
+        QCOMPARE(Contents(*two), Str("abcdefXY"));
+        for (const QString& type : data->formats()) {
+            QVERIFY(!data->Rendered(type));
+        }
+        QCOMPARE(data->data("text/plain"), QByteArray("616263646566"));
+        QVERIFY(data->Rendered("text/plain"));
+        QVERIFY(!data->Rendered(korvane::kMimePrivate));
+    }
+
     void copyInOneEditorPastesInTheOtherWithoutTheChooser() {
         auto one = MakeEditor({'a', 'b', 'c', 0, 'd', 'e', 'f'});
         auto two = MakeEditor(Str("XY"));

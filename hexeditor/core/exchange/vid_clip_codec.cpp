@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace vid {
 
 namespace {
@@ -84,8 +88,32 @@ size_t TextRenderLength(TBytesView bytes, bool hexText) {
 }
 
 void RenderHexText(const uint8_t* bytes, size_t count, bool swapNibbles, char* out) {
+    size_t i = 0;
+#if defined(__SSE2__)
+    // Sixteen bytes at a time: split into halves, interleave them in writing
+    // order, and turn each half into its digit ('0'-'9', then 'A'-'F').
+    const __m128i low4 = _mm_set1_epi8(0x0F);
+    const __m128i nine = _mm_set1_epi8(9);
+    const __m128i zero = _mm_set1_epi8('0');
+    const __m128i letterGap = _mm_set1_epi8('A' - '0' - 10);
+    const auto digits = [&](__m128i n) {
+        const __m128i letters = _mm_and_si128(_mm_cmpgt_epi8(n, nine), letterGap);
+        return _mm_add_epi8(_mm_add_epi8(n, zero), letters);
+    };
+    for (; i + 16 <= count; i += 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + i));
+        const __m128i hi = _mm_and_si128(_mm_srli_epi16(v, 4), low4);
+        const __m128i lo = _mm_and_si128(v, low4);
+        const __m128i first = swapNibbles ? lo : hi;
+        const __m128i second = swapNibbles ? hi : lo;
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 2 * i),
+                         digits(_mm_unpacklo_epi8(first, second)));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 2 * i + 16),
+                         digits(_mm_unpackhi_epi8(first, second)));
+    }
+#endif
     const auto& table = swapNibbles ? HexPairs().Swapped : HexPairs().Plain;
-    for (size_t i = 0; i < count; ++i) {
+    for (; i < count; ++i) {
         std::memcpy(out + 2 * i, table[bytes[i]], 2);
     }
 }

@@ -11,7 +11,7 @@ TVIDClipSnapshot::TVIDClipSnapshot(const uint8_t* data, int32_t count, const std
     : FCount(std::max(count, 0)), FVirtualName(vid::VirtualFileName(fileName)), FHexText(hexText),
       FSwapNibbles(swapNibbles) {
     // Not zero-filled first: the copy is the only pass over the memory.
-    FBytes.reset(new uint8_t[static_cast<size_t>(FCount) + 1]);
+    FBytes = AllocateLarge(static_cast<size_t>(FCount));
     if (FCount > 0) {
         std::memcpy(FBytes.get(), data, static_cast<size_t>(FCount));
     }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "hexeditor/core/exchange/vid_clip_codec.h"
+#include "hexeditor/core/exchange/vid_large_block.h"
 
 #include <cstdint>
 #include <memory>
@@ -41,7 +42,7 @@ public:
     std::optional<uint32_t> PerformedEffect;
 
 private:
-    std::unique_ptr<uint8_t[]> FBytes;
+    TVIDLargeBlock FBytes;
     int32_t FCount = 0;
     std::string FVirtualName;
     bool FHexText = false;

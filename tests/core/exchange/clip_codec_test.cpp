@@ -1,6 +1,7 @@
 // The blocks of the clipboard and of drag and drop: what each decoder takes
 // from well-formed, short and lying blocks, and what the encoders write.
 #include "hexeditor/core/exchange/vid_clip_codec.h"
+#include "hexeditor/core/text/vid_hex_text.h"
 
 #include <gtest/gtest.h>
 
@@ -156,4 +157,17 @@ TEST(ClipCodec, FileGroupDescriptorHoldsOneFile) {
     EXPECT_EQ(0u, le32(68));
     EXPECT_EQ(0x01020304u, le32(72));
     EXPECT_EQ("Dump of x.bin", std::string(reinterpret_cast<const char*>(d.data() + 76)));
+}
+
+TEST(ClipCodec, HexTextOfEveryByteValueMatchesTheDigitConversion) {
+    // 259 bytes: whole blocks of sixteen and a tail, every value once or more.
+    Bytes bytes(259);
+    for (size_t i = 0; i < bytes.size(); ++i) {
+        bytes[i] = static_cast<uint8_t>(i * 7 + 3);
+    }
+    for (bool swap : {false, true}) {
+        std::string text(2 * bytes.size(), '?');
+        RenderHexText(bytes.data(), bytes.size(), swap, text.data());
+        EXPECT_EQ(ConvertBinToHex(bytes.data(), static_cast<int32_t>(bytes.size()), swap), text);
+    }
 }
