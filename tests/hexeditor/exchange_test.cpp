@@ -198,6 +198,8 @@ private slots:
             {"file list: first file", "text/uri-list", uris, false, true, 1, true, Str("first")},
             {"file list without other formats", "text/uri-list", uris, false, false, 1, true,
              Str("first")},
+            {"files copied in a file manager", korvane::kMimeGnomeCopiedFiles, "copy\n" + uris,
+             false, true, 1, true, Str("first")},
             {"text refused without other formats", "text/plain", "hi", false, false, 1, false, {}},
             {"three bytes, units of 4", "text/plain", "abc", false, true, 4, false, {}},
             {"seven bytes, units of 4", "text/plain", "abcdefg", false, true, 4, true, Str("abcd")},
