@@ -140,7 +140,11 @@ void TVIDDropController::MouseMove(Qt::MouseButtons buttons, int x, int y) {
     const int threshold = QApplication::startDragDistance();
     if (std::abs(x - FDragStartPoint.x()) >= threshold ||
         std::abs(y - FDragStartPoint.y()) >= threshold) {
-        StartDrag();
+        try {
+            StartDrag();
+        } catch (const std::exception& error) {
+            FExchange.ReportError(error);
+        }
     }
 }
 

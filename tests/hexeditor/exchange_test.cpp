@@ -316,6 +316,21 @@ private slots:
         PlaceCaret(*e, 1);
         QVERIFY(e->KeyDown(Qt::Key_V, Qt::ControlModifier));
         QCOMPARE(Contents(*e), Str("cabd"));
+
+        // A pasted file that cannot be read: the error is shown, nothing changes.
+        auto* files = new QMimeData;
+        files->setUrls({QUrl::fromLocalFile("/nonexistent/korvane-missing")});
+        QGuiApplication::clipboard()->setMimeData(files);
+        QString shown;
+        QTimer::singleShot(0, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            QVERIFY(box != nullptr);
+            shown = box->text();
+            box->accept();
+        });
+        QVERIFY(e->KeyDown(Qt::Key_V, Qt::ControlModifier));
+        QVERIFY(shown.contains("korvane-missing"));
+        QCOMPARE(Contents(*e), Str("cabd"));
     }
 
     void releaseEmptiesOrKeepsTheClipboard() {
