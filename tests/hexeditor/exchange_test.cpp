@@ -404,6 +404,14 @@ private slots:
         QCOMPARE(DropOn(e->viewport(), QPoint(200, 200), &data, {}), Qt::CopyAction);
         QCOMPARE(Contents(*e), Str("first"));
 
+        // A source that allows no link: its proposed copy stands.
+        auto copied = MakeEditor({});
+        copied->SetOleDragDrop(true);
+        QCOMPARE(DropOn(copied->viewport(), QPoint(200, 200), &data, Qt::ShiftModifier,
+                        Qt::CopyAction | Qt::MoveAction),
+                 Qt::CopyAction);
+        QCOMPARE(Contents(*copied), Str("first"));
+
         auto linked = MakeEditor({});
         linked->SetOleDragDrop(true);
         QCOMPARE(DropOn(linked->viewport(), QPoint(200, 200), &data, Qt::ShiftModifier),
