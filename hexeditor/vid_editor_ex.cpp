@@ -13,6 +13,7 @@ TVIDarOdurirEx::TVIDarOdurirEx(QWidget* parent)
       }) {
     // Select all, undo and redo, after the base key table.
     KeyChain().Add(std::make_unique<TVIDKeyChords>());
+    FPrintFont = font();
 }
 
 TVIDarOdurirEx::~TVIDarOdurirEx() = default;
