@@ -22,6 +22,8 @@ void TVIDarOdurirEx::SetPrintFont(const QFont& font) {
 QPrinter& TVIDarOdurirEx::Printer() {
     if (!FPrinter) {
         FPrinter = std::make_unique<QPrinter>(QPrinter::HighResolution);
+        // Page coordinates start at the paper's corner: the margins are ours.
+        FPrinter->setFullPage(true);
     }
     return *FPrinter;
 }
@@ -142,7 +144,9 @@ void TVIDarOdurirEx::PrintPages(int32_t fromPage, int32_t toPage) {
             if (page > fromPage) {
                 printer.newPage();
             }
-            Print(painter, page);
+            // The page straight onto the printer: the same drawing as Print,
+            // without recording and replaying a picture per page.
+            PrintPage(painter, page, PrinterMarginRect(), printer.logicalDpiY());
             if (OnPrintProgress) {
                 OnPrintProgress(page, count);
             }

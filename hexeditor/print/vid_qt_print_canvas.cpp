@@ -25,22 +25,45 @@ void TVIDQtPrintCanvas::Apply() {
     FCellWidth = std::max(1, fm.horizontalAdvance(QLatin1Char('w')));
     FLineHeight = std::max(1, fm.height());
     FAscent = fm.ascent();
-    const QFontMetrics bm(FBold, FPainter.device());
-    const QString probe = QStringLiteral("0123456789ABCDEFabcdef .:|Wiw");
-    FFixedPitch = fm.horizontalAdvance(probe) == FCellWidth * probe.size();
-    FBoldFixedPitch = bm.horizontalAdvance(probe) == FCellWidth * probe.size();
+    FRecording = FPainter.device()->devType() == QInternal::Picture;
+    FRaw[0] = QRawFont::fromFont(FFont);
+    FRaw[1] = QRawFont::fromFont(FBold);
+    FGlyphs[0].clear();
+    FGlyphs[1].clear();
+}
+
+const TVIDQtPrintCanvas::TGlyph& TVIDQtPrintCanvas::Glyph(char16_t ch, bool bold) {
+    auto& cache = FGlyphs[bold ? 1 : 0];
+    auto it = cache.find(ch);
+    if (it != cache.end()) {
+        return it->second;
+    }
+    TGlyph g;
+    const QRawFont& raw = FRaw[bold ? 1 : 0];
+    const QChar c(ch);
+    if (raw.isValid() && !c.isSurrogate()) {
+        const QList<quint32> indexes = raw.glyphIndexesForString(QString(c));
+        g.Index = indexes.isEmpty() ? 0 : indexes.front();
+        if (g.Index != 0) {
+            const QRectF ink = raw.boundingRect(g.Index);
+            g.FitsCell = ink.left() >= -0.5 && ink.right() <= FCellWidth + 0.5;
+        }
+    }
+    return cache.emplace(ch, g).first->second;
 }
 
 void TVIDQtPrintCanvas::SetFontSize(int32_t points) {
-    FPoints = std::max(1, points);
-    Apply();
+    points = std::max(1, points);
+    if (points != FPoints) {
+        FPoints = points;
+        Apply();
+    }
 }
 
 void TVIDQtPrintCanvas::RestoreFont() {
     if (!FSaved.empty()) {
-        FPoints = FSaved.back();
+        SetFontSize(FSaved.back());
         FSaved.pop_back();
-        Apply();
     }
 }
 
@@ -72,21 +95,43 @@ vid::TVIDSysColorResolver TVIDQtPrintCanvas::Resolver() const {
     return [palette](uint32_t sys) { return SystemColor(sys, *palette); };
 }
 
-void TVIDQtPrintCanvas::DrawRun(const QString& text, int32_t x, int32_t y, bool bold,
-                                const QColor& color) {
+void TVIDQtPrintCanvas::DrawClipped(char16_t ch, int32_t x, int32_t y, bool bold) {
+    const QRect cell(x, y, FCellWidth, FLineHeight);
+    FPainter.save();
     FPainter.setFont(bold ? FBold : FFont);
+    FPainter.setClipRect(cell, Qt::IntersectClip);
+    FPainter.drawText(QPoint(x, y + FAscent), QString(QChar(ch)));
+    FPainter.restore();
+}
+
+void TVIDQtPrintCanvas::DrawRun(const vid::TVIDPrintLine& line, size_t first, size_t last,
+                                int32_t x, int32_t y, bool bold, const QColor& color) {
     FPainter.setPen(color);
-    if (bold ? FBoldFixedPitch : FFixedPitch) {
-        FPainter.drawText(QPoint(x, y + FAscent), text);
-        return;
+    FIndexes.clear();
+    FPositions.clear();
+    for (size_t k = first; k < last; ++k) {
+        const char16_t ch = line[k].Ch;
+        if (ch == u' ') {
+            continue;
+        }
+        const int32_t left = x + static_cast<int32_t>(k - first) * FCellWidth;
+        const TGlyph& g = Glyph(ch, bold);
+        if (g.Index != 0 && g.FitsCell && FRecording) {
+            // A picture keeps texts but not glyph runs.
+            FPainter.setFont(bold ? FBold : FFont);
+            FPainter.drawText(QPoint(left, y + FAscent), QString(QChar(ch)));
+        } else if (g.Index != 0 && g.FitsCell) {
+            FIndexes.push_back(g.Index);
+            FPositions.push_back(QPointF(left, y + FAscent));
+        } else {
+            DrawClipped(ch, left, y, bold);
+        }
     }
-    // Each character in its own cell, clipped to it.
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QRect cell(x + static_cast<int>(i) * FCellWidth, y, FCellWidth, FLineHeight);
-        FPainter.save();
-        FPainter.setClipRect(cell, Qt::IntersectClip);
-        FPainter.drawText(QPoint(cell.left(), y + FAscent), QString(text[i]));
-        FPainter.restore();
+    if (!FIndexes.isEmpty()) {
+        FGlyphRun.setRawFont(FRaw[bold ? 1 : 0]);
+        FGlyphRun.setGlyphIndexes(FIndexes);
+        FGlyphRun.setPositions(FPositions);
+        FPainter.drawGlyphRun(QPointF(0, 0), FGlyphRun);
     }
 }
 
@@ -107,17 +152,12 @@ void TVIDQtPrintCanvas::DrawPrintLine(const vid::TVIDPrintLine& line, int32_t x0
         }
         const int32_t left = x0 + static_cast<int32_t>(i) * FCellWidth;
         const int32_t right = x0 + static_cast<int32_t>(j) * FCellWidth;
-        FPainter.fillRect(QRect(left, y, right - left, cellBottom - y),
-                          ToQColor(style.Brush, FPalette));
-        FRun.resize(static_cast<qsizetype>(j - i));
-        bool blank = true;
-        for (size_t k = i; k < j; ++k) {
-            FRun[static_cast<qsizetype>(k - i)] = QChar(line[k].Ch);
-            blank = blank && line[k].Ch == u' ';
+        // The page was filled with the base brush already.
+        if (style.Brush != base.Brush || underlined) {
+            FPainter.fillRect(QRect(left, y, right - left, cellBottom - y),
+                              ToQColor(style.Brush, FPalette));
         }
-        if (!blank) {
-            DrawRun(FRun, left, y, style.Bold, ToQColor(style.FontColor, FPalette));
-        }
+        DrawRun(line, i, j, left, y, style.Bold, ToQColor(style.FontColor, FPalette));
         i = j;
     }
     if (underlined) {

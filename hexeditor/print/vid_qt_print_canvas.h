@@ -8,9 +8,12 @@
 
 #include <QFont>
 #include <QFontMetrics>
+#include <QGlyphRun>
 #include <QPainter>
 #include <QPalette>
+#include <QRawFont>
 
+#include <unordered_map>
 #include <vector>
 
 namespace korvane {
@@ -40,8 +43,17 @@ public:
     vid::TVIDSysColorResolver Resolver() const;
 
 private:
+    struct TGlyph {
+        quint32 Index = 0;     // 0: the font lacks the character
+        bool FitsCell = false; // the ink stays inside one cell
+    };
     void Apply();
-    void DrawRun(const QString& text, int32_t x, int32_t y, bool bold, const QColor& color);
+    const TGlyph& Glyph(char16_t ch, bool bold);
+    // Characters first..last of line from x, each at its cell's left edge.
+    void DrawRun(const vid::TVIDPrintLine& line, size_t first, size_t last, int32_t x, int32_t y,
+                 bool bold, const QColor& color);
+    // One character clipped to its cell, through the text layout (fallback fonts).
+    void DrawClipped(char16_t ch, int32_t x, int32_t y, bool bold);
 
     QPainter& FPainter;
     QFont FFont;
@@ -53,13 +65,15 @@ private:
     int32_t FCellWidth = 1;
     int32_t FLineHeight = 1;
     int32_t FAscent = 1;
-    // Whether every character of the plain or bold font advances one cell:
-    // then a run of cells is drawn as one text.
-    bool FFixedPitch = false;
-    bool FBoldFixedPitch = false;
     vid::TVIDColor FBrush = vid::clWhite;
     vid::TVIDColor FFontColor = vid::clBlack;
-    QString FRun;
+    // Glyphs are placed cell by cell: one glyph run per run of cells.
+    QRawFont FRaw[2];
+    std::unordered_map<char16_t, TGlyph> FGlyphs[2];
+    QList<quint32> FIndexes;
+    QList<QPointF> FPositions;
+    QGlyphRun FGlyphRun;
+    bool FRecording = false; // painting into a QPicture
 };
 
 } // namespace korvane

@@ -101,6 +101,22 @@ private slots:
         const QRegularExpression rowN("0x1380:\\s+672E 2054 6865 2071\\s+g\\. The q");
         QVERIFY2(rowN.match(last).hasMatch(), qPrintable(last.right(800)));
         QVERIFY(!last.contains("0x1390"));
+
+        // Pages drawn through their preview pictures read the same.
+        const QString viaPreview = QString::fromStdString(dir.File("preview.pdf"));
+        QPrinter& printer = e.Printer();
+        printer.setOutputFileName(viaPreview);
+        QPainter painter(&printer);
+        for (int page = 1; page <= pages; ++page) {
+            if (page > 1) {
+                printer.newPage();
+            }
+            e.Print(painter, page);
+        }
+        painter.end();
+        QCOMPARE(PdfPages(viaPreview), pages);
+        QCOMPARE(PageText(viaPreview, 1), first);
+        QCOMPARE(PageText(viaPreview, pages), last);
     }
 
     void pageCountFollowsSelectionAndView() {
