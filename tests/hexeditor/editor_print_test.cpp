@@ -119,6 +119,28 @@ private slots:
         QCOMPARE(PageText(viaPreview, pages), last);
     }
 
+    void printFontOrEditorFont() {
+        testsupport::TempDir dir;
+        TVIDarOdurirEx e;
+        LoadFile(e, dir, 100);
+        e.setFont(QFont("DejaVu Sans Mono", 10));
+        const QString pdf = QString::fromStdString(dir.File("fonts.pdf"));
+        ToPdf(e, pdf);
+        e.PrintPages(1, 1);
+        QVERIFY(Run("pdffonts", {pdf}).contains("DejaVuSansMono"));
+        e.SetPrintFont(QFont("DejaVu Serif", 10));
+        e.PrintPages(1, 1);
+        const QString fonts = Run("pdffonts", {pdf});
+        QVERIFY2(fonts.contains("DejaVuSerif") && !fonts.contains("DejaVuSansMono"),
+                 qPrintable(fonts));
+        // A proportional font still prints every character, each in its own
+        // cell (so the text reader sees gaps between narrow letters).
+        QString text = PageText(pdf, 1);
+        text.remove(' ');
+        QVERIFY2(text.contains("0x00:54686520717569636B206272"), qPrintable(text));
+        QVERIFY(text.contains("Thequickbrown"));
+    }
+
     void pageCountFollowsSelectionAndView() {
         testsupport::TempDir dir;
         TVIDarOdurirEx e;

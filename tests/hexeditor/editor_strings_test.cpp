@@ -51,6 +51,7 @@ void ChangeEverything(TVIDarOdurirEx& e) {
     QFont pf("Liberation Serif", 9);
     pf.setItalic(true);
     e.SetPrintFont(pf);
+    QVERIFY(!e.UseEditorFontForPrinting); // assigning a print font chooses it
     e.UseEditorFontForPrinting = true;
     e.ZoomOnWheel = false;
     QFont f("DejaVu Sans Mono", 13);
