@@ -119,6 +119,48 @@ private slots:
         QCOMPARE(PageText(viaPreview, pages), last);
     }
 
+    void cellsTakeTheirPrintColours() {
+        // Without offsets the first cell holds the first digit of byte 0; its
+        // lowest pixel row shows the cell's fill (digits have no descent).
+        struct Case {
+            const char* what;
+            vid::TVIDPrintFlags flags;
+            int32_t selected;
+            QColor fill;
+        };
+        const Case cases[] = {
+            {"colours", {vid::pfUseBackgroundColor}, 0, QColor(255, 0, 0)},
+            {"colours, selection kept", {vid::pfUseBackgroundColor}, 1, QColor(255, 0, 0)},
+            {"inverted selection",
+             {vid::pfUseBackgroundColor, vid::pfSelectionBold},
+             0,
+             QColor(0, 255, 255)},
+            {"unselected beside it",
+             {vid::pfUseBackgroundColor, vid::pfSelectionBold},
+             1,
+             QColor(255, 0, 0)},
+            {"monochrome", {vid::pfMonochrome, vid::pfSelectionBold}, 0, QColor(255, 255, 255)},
+            {"no backgrounds", {vid::pfSelectionBold}, 0, QColor(255, 255, 255)},
+        };
+        for (const Case& c : cases) {
+            TVIDarOdurirEx e;
+            e.Core().SetDataSize(32);
+            e.Core().SetOffsetFormat("");
+            e.Colors().SetActiveFieldBackground(0x0000FF); // red
+            e.Colors().SetBackground(0x00FF00);            // green
+            e.Core().SetSelection(c.selected, c.selected, c.selected);
+            e.PrintOptions().SetFlags(c.flags);
+            QImage page(1200, 400, QImage::Format_RGB32);
+            page.fill(Qt::gray);
+            QPainter p(&page);
+            QCOMPARE(e.PrintToCanvas(p, 1, QRect(10, 10, 1100, 300)), 1);
+            p.end();
+            const int lineHeight = QFontMetrics(e.font(), &page).height();
+            const QColor got = page.pixelColor(11, 10 + lineHeight / 2 + lineHeight / 3);
+            QVERIFY2(got == c.fill, qPrintable(QString("%1: %2").arg(c.what, got.name())));
+        }
+    }
+
     void printFontOrEditorFont() {
         testsupport::TempDir dir;
         TVIDarOdurirEx e;
