@@ -55,7 +55,6 @@ public:
     const QFont& PrintFont() const { return FPrintFont; }
     // Copies the font and prints with it from now on.
     void SetPrintFont(const QFont& font);
-    QFont& PrintFontRef() { return FPrintFont; }
     bool UseEditorFontForPrinting = true;
     // The text colour of the font (printed offsets, characters and headers).
     TColor FontColor() const { return FFontColor; }
