@@ -14,6 +14,7 @@ TVIDarOdurirEx::TVIDarOdurirEx(QWidget* parent)
     // Select all, undo and redo, after the base key table.
     KeyChain().Add(std::make_unique<TVIDKeyChords>());
     InitExchange();
+    FPrintFont = font();
 }
 
 TVIDarOdurirEx::~TVIDarOdurirEx() {

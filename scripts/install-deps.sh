@@ -11,6 +11,7 @@ packages=(
   fonts-liberation2 fonts-dejavu-core
   desktop-file-utils appstream libglib2.0-bin libxml2-utils man-db dpkg-dev
   xvfb xauth xclip
+  poppler-utils
 )
 
 missing=()
