@@ -182,6 +182,11 @@ void TScanner::Scan() {
 
 TScanResult ScanFiles(TInputFile& f1, TInputFile& f2, const TScanOptions& options) {
     TScanResult result;
+    // Reserved whole so that growing never holds an old and a new copy at
+    // once; pages are only used as the runs and bytes arrive.
+    result.Runs.reserve(static_cast<size_t>(TDiffList::Capacity));
+    result.Kept[0].reserve(options.KeepBudget);
+    result.Kept[1].reserve(options.KeepBudget);
     TScanner scanner(f1, f2, options, result);
     RunGuardedAgainstBusErrors(f1, f2, &TScanner::Run, &scanner);
     f1.Release();
