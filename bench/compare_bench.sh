@@ -135,7 +135,8 @@ else:
              "print(resource.getrusage(resource.RUSAGE_CHILDREN).ru_maxrss)")
     maxrss = int(subprocess.run([sys.executable, "-c", probe, korvane, a, b, report],
                                 stdout=subprocess.PIPE, text=True).stdout)
-print(f"korvane max RSS (A): {maxrss} KiB, beyond the two files: {maxrss - 2 * size_mib * 1024} KiB{note}")
+# The files are streamed, so this stays the same whatever their size.
+print(f"korvane max RSS (A): {maxrss} KiB (goal: below 65536 KiB){note}")
 
 if failures:
     print("\nFAILED:\n  " + "\n  ".join(failures), file=sys.stderr)
