@@ -89,7 +89,8 @@ report = os.path.join(work, "report.txt")
 report_same = os.path.join(work, "report_same.txt")
 cmp_out = os.path.join(work, "cmp.txt")
 commands = {
-    "A": ("korvane a.bin b.bin", [korvane, a, b, report], None, {0}),
+    # 3: more runs than the list holds (dense changes); the report is still written.
+    "A": ("korvane a.bin b.bin", [korvane, a, b, report], None, {0, 3}),
     "B": ("cmp -l a.bin b.bin", ["cmp", "-l", a, b], cmp_out, {0, 1}),
     "C": ("korvane a.bin c.bin", [korvane, a, c, report_same], None, {0}),
     "D": ("cmp -s a.bin c.bin", ["cmp", "-s", a, c], None, {0}),
@@ -134,7 +135,8 @@ else:
              "print(resource.getrusage(resource.RUSAGE_CHILDREN).ru_maxrss)")
     maxrss = int(subprocess.run([sys.executable, "-c", probe, korvane, a, b, report],
                                 stdout=subprocess.PIPE, text=True).stdout)
-print(f"korvane max RSS (A): {maxrss} KiB, beyond the two files: {maxrss - 2 * size_mib * 1024} KiB{note}")
+# The files are streamed, so this stays the same whatever their size.
+print(f"korvane max RSS (A): {maxrss} KiB (goal: below 65536 KiB){note}")
 
 if failures:
     print("\nFAILED:\n  " + "\n  ".join(failures), file=sys.stderr)

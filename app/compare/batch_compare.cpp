@@ -2,65 +2,30 @@
 
 #include "app/compare/diff_list.h"
 #include "app/compare/diff_report.h"
-#include "hexeditor/core/bytes/vid_document.h"
+#include "app/compare/input_file.h"
+#include "app/compare/progress_meter.h"
+#include "app/compare/streamed_report.h"
 #include "hexeditor/core/bytes/vid_file_ops.h"
 
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
-#include <exception>
 #include <fcntl.h>
+#include <memory>
 #include <new>
-#include <span>
+#include <optional>
 #include <sys/stat.h>
 #include <system_error>
-#include <thread>
 #include <unistd.h>
 
 namespace korvane {
 
 namespace {
 
-// Load errors carry a CR LF between the file and the reason; one line here.
-std::string OneLine(const std::string& text) {
-    std::string line;
-    line.reserve(text.size());
-    for (size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') {
-            line.push_back(' ');
-            ++i;
-        } else {
-            line.push_back(text[i]);
-        }
-    }
-    return line;
-}
-
-struct LoadResult {
-    std::string error;
-    bool outOfMemory = false;
-};
-
-LoadResult LoadInto(vid::TVIDDocument& doc, const std::string& fileName) {
-    LoadResult r;
-    try {
-        doc.LoadFromFile(fileName);
-    } catch (const std::bad_alloc&) {
-        r.outOfMemory = true;
-    } catch (const std::exception& e) {
-        r.error = OneLine(e.what());
-    }
-    return r;
-}
-
 bool SameFile(const struct stat& a, const std::string& name) {
     struct stat b {};
     return ::stat(name.c_str(), &b) == 0 && a.st_dev == b.st_dev && a.st_ino == b.st_ino;
-}
-
-std::span<const uint8_t> Bytes(const vid::TVIDDocument& doc) {
-    return {doc.GetFastPointer(), static_cast<size_t>(doc.GetDataSize())};
 }
 
 // Removes a partial report: the file that was written, which for a symbolic
@@ -78,9 +43,21 @@ void RemovePartialReport(const std::string& reportName, const struct stat& writt
     }
 }
 
-int WriteReport(const TDiffList& list, const vid::TVIDDocument& doc1, const vid::TVIDDocument& doc2,
-                const std::string& reportName, std::FILE* err) {
-    int fd = ::open(reportName.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+struct TInputs {
+    std::string Names[2];
+    std::unique_ptr<TInputFile> Files[2];
+};
+
+void PrintReadError(std::FILE* err, const TInputs& in, const EInputError& e) {
+    std::fprintf(err, "korvane: Cannot read %s. (%s.)\n", in.Names[e.File()].c_str(), e.what());
+}
+
+int WriteReport(const TScanResult& scan, TInputs& in, const std::string& reportName,
+                TProgressMeter& meter, std::FILE* err) {
+    const bool toStdout = reportName == kStandardOutput;
+    const int fd = toStdout
+                       ? STDOUT_FILENO
+                       : ::open(reportName.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
     if (fd < 0) {
         std::fprintf(err, "korvane: Error open or create file %s (%s)\n", reportName.c_str(),
                      std::strerror(errno));
@@ -88,88 +65,113 @@ int WriteReport(const TDiffList& list, const vid::TVIDDocument& doc1, const vid:
     }
     struct stat st {};
     ::fstat(fd, &st);
+    int64_t lines = 0;
+    for (const TRun& r : scan.Runs) {
+        lines += r.Length;
+    }
     int writeError = 0;
     bool outOfMemory = false;
+    std::optional<EInputError> readError;
     try {
         TReportOutput out(fd);
-        WriteDiffReport(out, list, doc1.FileName(), doc2.FileName(), Bytes(doc1), Bytes(doc2));
+        WriteStreamedReport(out, scan, *in.Files[0], *in.Files[1], in.Names[0], in.Names[1],
+                            [&](int64_t done) { meter.Update("writing the report", done, lines); });
     } catch (const std::system_error& e) {
         writeError = e.code().value();
+    } catch (const EInputError& e) {
+        readError = e;
     } catch (const std::bad_alloc&) {
         outOfMemory = true;
     }
-    if (::close(fd) != 0 && writeError == 0) {
+    if (!toStdout && ::close(fd) != 0 && writeError == 0) {
         writeError = errno;
     }
-    if (writeError != 0 || outOfMemory) {
-        RemovePartialReport(reportName, st);
+    meter.Finish();
+    if (writeError != 0 || outOfMemory || readError) {
+        if (!toStdout) {
+            RemovePartialReport(reportName, st);
+        }
         if (outOfMemory) {
             throw std::bad_alloc();
         }
-        std::fprintf(err, "korvane: Error writing file %s (%s)\n", reportName.c_str(),
-                     std::strerror(writeError));
+        if (readError) {
+            PrintReadError(err, in, *readError);
+        } else if (toStdout) {
+            std::fprintf(err, "korvane: Error writing standard output (%s)\n",
+                         std::strerror(writeError));
+        } else {
+            std::fprintf(err, "korvane: Error writing file %s (%s)\n", reportName.c_str(),
+                         std::strerror(writeError));
+        }
         return 2;
     }
     return 0;
 }
 
 int Compare(const std::string& file1, const std::string& file2, const std::string& reportName,
-            std::FILE* err) {
-    // The two loads are independent; running them side by side halves the
-    // time spent faulting in fresh memory.
-    vid::TVIDDocument doc1, doc2;
-    LoadResult result2;
-    std::thread second;
-    try {
-        second = std::thread([&] { result2 = LoadInto(doc2, file2); });
-    } catch (const std::system_error&) {
-        // No thread to be had (a memory limit): load one after the other.
-    }
-    LoadResult result1 = LoadInto(doc1, file1);
-    if (second.joinable()) {
-        second.join();
-    } else {
-        result2 = LoadInto(doc2, file2);
-    }
-    if (result1.outOfMemory || result2.outOfMemory) {
-        throw std::bad_alloc();
-    }
-    if (!result1.error.empty() || !result2.error.empty()) {
-        for (const std::string* e : {&result1.error, &result2.error}) {
-            if (!e->empty()) {
-                std::fprintf(err, "korvane: %s\n", e->c_str());
-            }
+            std::FILE* err, const TSilentOptions& options) {
+    TInputs in{{file1, file2}, {}};
+    bool failed = false;
+    for (int f = 0; f < 2; ++f) {
+        vid::TVIDProbeResult probe;
+        const int fd = vid::OpenRegularFile(in.Names[f], probe);
+        if (fd < 0) {
+            std::fprintf(err, "korvane: Cannot open %s. (%s.)\n", in.Names[f].c_str(),
+                         probe.Reason.c_str());
+            failed = true;
+            continue;
         }
+        in.Files[f] =
+            std::make_unique<TInputFile>(fd, f, options.Scan.WindowSize, options.Scan.AllowMapping);
+    }
+    if (failed) {
         return 2;
     }
 
-    TDiffList list;
-    list.Build(Bytes(doc1), Bytes(doc2));
-    const int status = WriteReport(list, doc1, doc2, reportName, err);
-    if (status == 0 && list.Overflowed()) {
+    TProgressMeter meter(err, options.Progress);
+    TScanOptions scanOptions = options.Scan;
+    const int64_t total = std::max(in.Files[0]->AnnouncedSize(), in.Files[1]->AnnouncedSize());
+    scanOptions.Progress = [&](int64_t pos) { meter.Update("comparing", pos, total); };
+    TScanResult scan;
+    try {
+        scan = ScanFiles(*in.Files[0], *in.Files[1], scanOptions);
+    } catch (const EInputError& e) {
+        meter.Finish();
+        PrintReadError(err, in, e);
+        return 2;
+    }
+    const int status = WriteReport(scan, in, reportName, meter, err);
+    if (status != 0) {
+        return status;
+    }
+    if (scan.Overflowed) {
         std::fprintf(err, "korvane: more than 999,999 difference runs; the report lists the first "
                           "999,999\n");
         return kStatusListFull;
     }
-    return status;
+    return options.DiffStatus && !scan.Runs.empty() ? 1 : 0;
 }
 
 } // namespace
 
 int RunSilentComparison(const std::string& file1, const std::string& file2,
-                        const std::string& reportName, std::FILE* err) {
+                        const std::string& reportName, std::FILE* err,
+                        const TSilentOptions& options) {
     // A file-size limit makes the write fail (and the partial report go)
     // instead of killing the process.
     vid::IgnoreFileSizeSignal();
     struct stat reportStat {};
-    if (::stat(reportName.c_str(), &reportStat) == 0 &&
-        (SameFile(reportStat, file1) || SameFile(reportStat, file2))) {
+    const bool reportExists =
+        reportName == kStandardOutput
+            ? ::fstat(STDOUT_FILENO, &reportStat) == 0 && S_ISREG(reportStat.st_mode)
+            : ::stat(reportName.c_str(), &reportStat) == 0;
+    if (reportExists && (SameFile(reportStat, file1) || SameFile(reportStat, file2))) {
         std::fprintf(err, "korvane: %s: the report would overwrite a file being compared\n",
-                     reportName.c_str());
+                     reportName == kStandardOutput ? "standard output" : reportName.c_str());
         return 2;
     }
     try {
-        return Compare(file1, file2, reportName, err);
+        return Compare(file1, file2, reportName, err, options);
     } catch (const std::bad_alloc&) {
         std::fprintf(err, "korvane: not enough memory to compare %s and %s\n", file1.c_str(),
                      file2.c_str());

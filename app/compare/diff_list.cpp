@@ -8,6 +8,10 @@
 #include <system_error>
 #include <thread>
 
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
+
 namespace korvane {
 
 static_assert(std::endian::native == std::endian::little, "word scans assume little endian");
@@ -30,7 +34,9 @@ inline uint64_t ZeroBytes(uint64_t x) {
 
 } // namespace
 
-size_t FindFirstDifference(const uint8_t* a, const uint8_t* b, size_t from, size_t n) {
+namespace {
+
+size_t FindFirstDifferenceWords(const uint8_t* a, const uint8_t* b, size_t from, size_t n) {
     size_t j = from;
     // Equal stretches are skipped 32 bytes at a time.
     while (j + 32 <= n) {
@@ -63,6 +69,46 @@ size_t FindFirstDifference(const uint8_t* a, const uint8_t* b, size_t from, size
         ++j;
     }
     return j;
+}
+
+#if defined(__x86_64__)
+// Twice the bytes per step of the word scan, where the processor has it.
+__attribute__((target("avx2"))) size_t FindFirstDifferenceAvx2(const uint8_t* a, const uint8_t* b,
+                                                               size_t from, size_t n) {
+    size_t j = from;
+    while (j + 64 <= n) {
+        const __m256i e0 =
+            _mm256_cmpeq_epi8(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(a + j)),
+                              _mm256_loadu_si256(reinterpret_cast<const __m256i*>(b + j)));
+        const __m256i e1 =
+            _mm256_cmpeq_epi8(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(a + j + 32)),
+                              _mm256_loadu_si256(reinterpret_cast<const __m256i*>(b + j + 32)));
+        if (static_cast<uint32_t>(_mm256_movemask_epi8(_mm256_and_si256(e0, e1))) != 0xFFFFFFFFu) {
+            const uint32_t d0 = ~static_cast<uint32_t>(_mm256_movemask_epi8(e0));
+            if (d0) {
+                return j + static_cast<size_t>(std::countr_zero(d0));
+            }
+            const uint32_t d1 = ~static_cast<uint32_t>(_mm256_movemask_epi8(e1));
+            return j + 32 + static_cast<size_t>(std::countr_zero(d1));
+        }
+        j += 64;
+    }
+    return FindFirstDifferenceWords(a, b, j, n);
+}
+
+using FindFunction = size_t (*)(const uint8_t*, const uint8_t*, size_t, size_t);
+const FindFunction kFindFirstDifference =
+    __builtin_cpu_supports("avx2") ? FindFirstDifferenceAvx2 : FindFirstDifferenceWords;
+#endif
+
+} // namespace
+
+size_t FindFirstDifference(const uint8_t* a, const uint8_t* b, size_t from, size_t n) {
+#if defined(__x86_64__)
+    return kFindFirstDifference(a, b, from, n);
+#else
+    return FindFirstDifferenceWords(a, b, from, n);
+#endif
 }
 
 size_t FindFirstEqual(const uint8_t* a, const uint8_t* b, size_t from, size_t n) {

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -96,17 +98,13 @@ TEST(SilentComparison, BadInputsStopWithoutTouchingTheReport) {
     TempDir dir;
     WriteFile(dir.File("a.bin"), {1, 2, 3});
     std::filesystem::create_directory(dir.File("folder"));
-    const std::string huge = dir.File("huge.bin");
-    WriteFile(huge, {});
-    ASSERT_EQ(0, ::truncate(huge.c_str(), int64_t{2147483648}));
     struct Case {
         std::string file, reason;
     };
     const std::string report = dir.File("report.txt");
     for (const Case& c :
          {Case{dir.File("missing.bin"), "No such file or directory"},
-          Case{dir.File("folder"), "Is a directory"}, Case{"/dev/null", "Not a regular file"},
-          Case{huge, "File is larger than 2147483647 bytes"}}) {
+          Case{dir.File("folder"), "Is a directory"}, Case{"/dev/null", "Not a regular file"}}) {
         SCOPED_TRACE(c.file);
         for (bool first : {true, false}) {
             WriteFile(report, {'o', 'l', 'd'});
@@ -248,16 +246,139 @@ TEST(SilentComparison, RunningOutOfMemoryEndsInOneLineAndNoReport) {
 TEST(CommandLine, HelpVersionAndUsage) {
     Outcome r = Korvane({"--help"});
     EXPECT_EQ(0, r.status);
-    EXPECT_NE(std::string::npos, r.out.find("korvane FILE1 FILE2 REPORT"));
+    EXPECT_NE(std::string::npos, r.out.find("korvane [--status] [--] FILE1 FILE2 REPORT"));
+    EXPECT_NE(std::string::npos, r.out.find("--status   exit with 0 when the files are equal"));
     EXPECT_NE(std::string::npos, r.out.find("Exit status"));
     r = Korvane({"--version"});
     EXPECT_EQ(0, r.status);
     EXPECT_EQ("korvane 0.1.0\n", r.out);
-    for (const auto& args : std::vector<std::vector<std::string>>{
-             {}, {"a"}, {"a", "b"}, {"a", "b", ""}, {"a", "b", "c", "d"}, {"new_window"}}) {
+    for (const auto& args :
+         std::vector<std::vector<std::string>>{{},
+                                               {"a"},
+                                               {"a", "b"},
+                                               {"a", "b", ""},
+                                               {"a", "b", "c", "d"},
+                                               {"new_window"},
+                                               {"--status", "a", "b"},
+                                               {"--", "a", "b"},
+                                               {"--status", "--status", "a", "b", "c", "d"}}) {
         r = Korvane(args);
         EXPECT_EQ(2, r.status);
         EXPECT_EQ("", r.out);
         EXPECT_NE(std::string::npos, r.err.find("Usage: korvane"));
     }
+}
+
+TEST(SilentComparison, StatusOptionAndReportOnStandardOutput) {
+    TempDir dir;
+    WriteFile(dir.File("a"), {1, 2, 3});
+    WriteFile(dir.File("b"), {1, 9, 3});
+    WriteFile(dir.File("--status"), {1, 2, 3});
+    ASSERT_EQ(0, ::chdir(dir.Path().c_str()));
+    const std::string differ = "There are 1 differents.\r\nFirst File :\ta\r\nSecond File:\tb" +
+                               kDetail + "Different 1 [Length:1]\r\n[       1]\t 2\t 9\r\n";
+    struct Case {
+        std::vector<std::string> args;
+        int status;
+        std::string report; // what r.txt or, for "-", stdout holds
+    };
+    const std::string same =
+        "There are 0 differents.\r\nFirst File :\ta\r\nSecond File:\ta" + kDetail;
+    for (const Case& c : std::vector<Case>{
+             {{"a", "b", "r.txt"}, 0, differ},
+             {{"--status", "a", "b", "r.txt"}, 1, differ},
+             {{"a", "b", "--status", "r.txt"}, 1, differ},
+             {{"--status", "a", "a", "r.txt"}, 0, same},
+             {{"--status", "--", "a", "b", "r.txt"}, 1, differ},
+             {{"a", "b", "-"}, 0, differ},
+             {{"--status", "a", "b", "-"}, 1, differ},
+             {{"--status", "a", "missing", "r.txt"}, 2, ""},
+             {{"--", "--status", "a", "r.txt"},
+              0,
+              "There are 0 differents.\r\nFirst File :\t--status\r\nSecond File:\ta" + kDetail},
+         }) {
+        std::string line;
+        for (const auto& a : c.args) {
+            line += a + " ";
+        }
+        SCOPED_TRACE(line);
+        ::unlink("r.txt");
+        const Outcome r = Korvane(c.args);
+        EXPECT_EQ(c.status, r.status) << r.err;
+        if (c.args.back() == "-") {
+            EXPECT_EQ(c.report, r.out);
+            EXPECT_FALSE(Exists(dir.File("-"))) << "no file named -";
+        } else {
+            EXPECT_EQ("", r.out);
+            EXPECT_EQ(c.report, Exists("r.txt") ? ReadText("r.txt") : "");
+        }
+        EXPECT_EQ(c.status == 2, !r.err.empty()) << r.err;
+    }
+}
+
+TEST(SilentComparison, StatusOptionKeepsStatusThreeForAFullList) {
+    TempDir dir;
+    std::vector<uint8_t> a(2000002), b(2000002);
+    for (size_t i = 0; i < b.size(); i += 2) {
+        b[i] = 1;
+    }
+    WriteFile(dir.File("a"), a);
+    WriteFile(dir.File("b"), b);
+    const Outcome r = Korvane({"--status", dir.File("a"), dir.File("b"), dir.File("r.txt")});
+    EXPECT_EQ(3, r.status);
+    EXPECT_EQ(0u, ReadText(dir.File("r.txt")).find("There are 999999 differents.\r\n"));
+}
+
+TEST(SilentComparison, AReportOnStandardOutputNeverOverwritesAnInput) {
+    TempDir dir;
+    WriteFile(dir.File("a"), {1, 2, 3});
+    WriteFile(dir.File("b"), {4, 5, 6});
+    // As "korvane a b - >> a" would: standard output is the first input.
+    const std::string exe = KORVANE_EXE;
+    const std::string cmd = "'" + exe + "' '" + dir.File("a") + "' '" + dir.File("b") + "' - >> '" +
+                            dir.File("a") + "' 2> '" + dir.File("err") + "'";
+    const int st = std::system(cmd.c_str());
+    EXPECT_EQ(2, WEXITSTATUS(st));
+    EXPECT_EQ("korvane: standard output: the report would overwrite a file being compared\n",
+              ReadText(dir.File("err")));
+    EXPECT_EQ((std::vector<uint8_t>{1, 2, 3}), testsupport::ReadFile(dir.File("a")));
+}
+
+TEST(SilentComparison, FilesOfSixGibibytesWithPositionsPastEightDigits) {
+    // Sparse files: only a few blocks hold data, the rest reads as zeros.
+    TempDir dir;
+    const int64_t size = int64_t{6} << 30;
+    const std::string a = dir.File("a"), b = dir.File("b");
+    for (const std::string& name : {a, b}) {
+        WriteFile(name, {});
+        ASSERT_EQ(0, ::truncate(name.c_str(), size));
+    }
+    auto put = [](const std::string& name, int64_t pos, std::vector<uint8_t> bytes) {
+        const int fd = ::open(name.c_str(), O_WRONLY);
+        ASSERT_EQ(static_cast<ssize_t>(bytes.size()),
+                  ::pwrite(fd, bytes.data(), bytes.size(), pos));
+        ::close(fd);
+    };
+    put(a, 0x7FFFFFFF, {0x11});             // the last position of a signed 32-bit size
+    put(b, 0x7FFFFFFF, {0x22, 0x33});       // and one past it: a run of two
+    put(b, 0xFFFFFFFF, {0xAB, 0xCD, 0xEF}); // a run across 4 GiB
+    put(a, 0x123456789, {0x00, 0x5C});      // a zero written over a hole equals the hole
+    put(a, size - 1, {0xFF});
+    const std::string report = dir.File("r.txt");
+    const Outcome r = Korvane({"--status", a, b, report});
+    EXPECT_EQ(1, r.status);
+    EXPECT_EQ("", r.err) << "no progress when stderr is not a terminal";
+    EXPECT_EQ("There are 4 differents.\r\nFirst File :\t" + a + "\r\nSecond File:\t" + b + kDetail +
+                  "Different 1 [Length:2]\r\n"
+                  "[7fffffff]\t11\t22\r\n"
+                  "[80000000]\t 0\t33\r\n"
+                  "Different 2 [Length:3]\r\n"
+                  "[ffffffff]\t 0\tab\r\n"
+                  "[100000000]\t 0\tcd\r\n"
+                  "[100000001]\t 0\tef\r\n"
+                  "Different 3 [Length:1]\r\n"
+                  "[12345678a]\t5c\t 0\r\n"
+                  "Different 4 [Length:1]\r\n"
+                  "[17fffffff]\tff\t 0\r\n",
+              ReadText(report));
 }
