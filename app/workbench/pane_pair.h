@@ -1,7 +1,6 @@
 // The two hex panes of the comparison window and what concerns them as a
-// pair: showing one pane's place in the other. More of the pair's state (the
-// difference list, the current difference, the colouring) comes here with
-// the window.
+// pair: showing one pane's place or top row in the other, behind one
+// re-entry guard. The comparison window's pair (TComparePair) builds on it.
 #pragma once
 
 #include "hexeditor/vid_custom_editor.h"
@@ -27,6 +26,9 @@ public:
     // must not sync back: a sync started during a sync does nothing.
     void SyncFrom(TCustomVIDarOdurir& from, int32_t offset);
     bool Syncing() const { return FSyncing; }
+    // Gives the other pane this pane's top row (rows by number, whatever
+    // each pane's row length), under the same guard.
+    void SyncTopRowFrom(TCustomVIDarOdurir& from);
 
 private:
     TCustomVIDarOdurir& FFirst;

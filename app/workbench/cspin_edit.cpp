@@ -1,0 +1,22 @@
+#include "app/workbench/cspin_edit.h"
+
+#include <algorithm>
+
+namespace korvane {
+
+TCSpinEdit::TCSpinEdit(QWidget* parent) : QSpinBox(parent) {
+    setRange(1, 1);
+    connect(this, &QSpinBox::valueChanged, this, &TCSpinEdit::Change);
+}
+
+void TCSpinEdit::SetBounds(int32_t minValue, int32_t maxValue) {
+    if (minValue == FMinValue && maxValue == FMaxValue) {
+        return;
+    }
+    FMinValue = minValue;
+    FMaxValue = maxValue;
+    // Qt's box needs an ordered range; an empty list gives 1 above 0.
+    setRange(std::min(minValue, maxValue), std::max(minValue, maxValue));
+}
+
+} // namespace korvane
