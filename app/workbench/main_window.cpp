@@ -80,8 +80,6 @@ TfmMainKorvane::TfmMainKorvane(const QStringList& args, QWidget* parent)
     FPanel->setObjectName(QStringLiteral("Panel1"));
     setCentralWidget(FPanel);
     FCurrentEditor = &Pane1();
-    // Pane 1's offsets stand out from pane 2's.
-    Pane1().Colors().Offset = 0xCC00EE;
 
     CreateActions();
     CreateMenus();
