@@ -121,8 +121,8 @@ void TfmMainKorvane::CreateActions() {
         std::function<void()> run;
     };
     const Row rows[] = {
-        {&FileNew1, "FileNew1", "&New", QKeySequence(Qt::CTRL | Qt::Key_N),
-         "New|Create a new file", [this] { FileNew1Execute(); }},
+        {&FileNew1, "FileNew1", "&New", QKeySequence(Qt::CTRL | Qt::Key_N), "New|Create a new file",
+         [this] { FileNew1Execute(); }},
         {&FileOpen1, "FileOpen1", "&Open File 1", QKeySequence(Qt::CTRL | Qt::Key_O),
          "Open first file|Open first file", [this] { FileOpen1Execute(); }},
         {&FileOpen2, "FileOpen2", "&Open File 2", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_O),
@@ -130,21 +130,38 @@ void TfmMainKorvane::CreateActions() {
         {&NewWindow, "NewWindow", "New &Window", {}, "", [this] { NewWindowExecute(); }},
         {&FileSave1, "FileSave1", "&Save", QKeySequence(Qt::CTRL | Qt::Key_S),
          "Save|Save current file", [this] { FileSave1Execute(); }},
-        {&FileSaveAs1, "FileSaveAs1", "Save &As...", {},
-         "Save As|Save current file under a different name", [this] { FileSaveAs1Execute(); }},
-        {&Savedifferenttofile1, "Savedifferenttofile1", "Save Differences to File", {}, "",
+        {&FileSaveAs1,
+         "FileSaveAs1",
+         "Save &As...",
+         {},
+         "Save As|Save current file under a different name",
+         [this] { FileSaveAs1Execute(); }},
+        {&Savedifferenttofile1,
+         "Savedifferenttofile1",
+         "Save Differences to File",
+         {},
+         "",
          [this] { Savedifferenttofile1Click(); }},
-        {&FileExit1, "FileExit1", "E&xit", {}, "Exit|Terminate application",
+        {&FileExit1,
+         "FileExit1",
+         "E&xit",
+         {},
+         "Exit|Terminate application",
          [this] { FileExit1Execute(); }},
         {&Readonly, "Readonly", "Readonly", {}, "", nullptr},
         {&InsertMode1, "InsertMode1", "Insert Mode", {}, "", nullptr},
-        {&scrollsyn, "scrollsyn", "Scroll synchronization", {}, "",
+        {&scrollsyn,
+         "scrollsyn",
+         "Scroll synchronization",
+         {},
+         "",
          [this] { Pair().scrollsynExecute(); }},
         {&Jumptooffset1, "Jumptooffset1", "Jump to Offset", QKeySequence(Qt::CTRL | Qt::Key_J), "",
          nullptr},
         // The four difference shortcuts belong to the window, not to the panes.
-        {&firstdef, "firstdef", "First Difference", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Left),
-         "Search first Difference", [this] { Pair().firstdefExecute(); }},
+        {&firstdef, "firstdef", "First Difference",
+         QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Left), "Search first Difference",
+         [this] { Pair().firstdefExecute(); }},
         {&prevdef, "prevdef", "Previous Difference", QKeySequence(Qt::CTRL | Qt::Key_Left),
          "Search previous Difference", [this] { Pair().prevdefExecute(); }},
         {&nextdef, "nextdef", "Next Difference", QKeySequence(Qt::CTRL | Qt::Key_Right),
@@ -164,9 +181,17 @@ void TfmMainKorvane::CreateActions() {
         {&Update1, "Update1", "Update", {}, "", [this] { Pair().Update1Click(); }},
         {&Leng1, "Leng1", "Lengend", {}, "", nullptr},
         {&Bytesperrow1, "Bytesperrow1", "Bytes to Show", {}, "", nullptr},
-        {&File1visible1, "File1visible1", "File 1 Visible", {}, "",
+        {&File1visible1,
+         "File1visible1",
+         "File 1 Visible",
+         {},
+         "",
          [this] { FPanel->File1visible1Click(); }},
-        {&File2visible1, "File2visible1", "File 2 Visible", {}, "",
+        {&File2visible1,
+         "File2visible1",
+         "File 2 Visible",
+         {},
+         "",
          [this] { FPanel->File2visible1Click(); }},
         {&Hor, "Hor", "Horizontal", {}, "", [this] { FPanel->HorExecute(); }},
         {&Ver1, "Ver1", "Horizontal", {}, "", [this] { FPanel->Ver1Click(); }},
@@ -396,7 +421,8 @@ void TfmMainKorvane::Guarded(const std::function<void()>& command) {
 
 void TfmMainKorvane::Enter(TVIDarOdurirEx& pane) {
     FCurrentEditor = &pane;
-    const QString prefix = &pane == &Pane1() ? QStringLiteral("File1: ") : QStringLiteral("File2: ");
+    const QString prefix =
+        &pane == &Pane1() ? QStringLiteral("File1: ") : QStringLiteral("File2: ");
     SetPanelText(2, prefix + FromLocal(pane.Core().FileName()));
     FUpdater->Schedule();
 }
@@ -601,14 +627,13 @@ void TfmMainKorvane::ForwardedFile(const QString& path) {
         target = 2;
     } else {
         FForwardBusy = true;
-        QMessageBox box(QMessageBox::Question, QStringLiteral("Question"),
-                        QStringLiteral("Which file do you want to compare current file:\n") + path +
-                            QStringLiteral(" with?\nFile 1:\n") +
-                            FromLocal(Pane1().Core().FileName()) +
-                            QStringLiteral("\nor File 2:\n") +
-                            FromLocal(Pane2().Core().FileName()) +
-                            QStringLiteral("\n\n\"Yes\" means file 1 and \"No\" means file 2"),
-                        QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, this);
+        QMessageBox box(
+            QMessageBox::Question, QStringLiteral("Question"),
+            QStringLiteral("Which file do you want to compare current file:\n") + path +
+                QStringLiteral(" with?\nFile 1:\n") + FromLocal(Pane1().Core().FileName()) +
+                QStringLiteral("\nor File 2:\n") + FromLocal(Pane2().Core().FileName()) +
+                QStringLiteral("\n\n\"Yes\" means file 1 and \"No\" means file 2"),
+            QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, this);
         box.setWindowFlag(Qt::WindowStaysOnTopHint);
         const int answer = box.exec();
         FForwardBusy = false;
@@ -741,10 +766,10 @@ void TfmMainKorvane::Content1Click() {
 }
 
 void TfmMainKorvane::About2Click() {
-    QMessageBox::about(this, QStringLiteral("About Korvane"),
-                       QStringLiteral("Korvane %1\nCompares two files byte by byte.\n%2")
-                           .arg(QCoreApplication::applicationVersion(),
-                                QString::fromLatin1(kHomePageAddress)));
+    QMessageBox::about(
+        this, QStringLiteral("About Korvane"),
+        QStringLiteral("Korvane %1\nCompares two files byte by byte.\n%2")
+            .arg(QCoreApplication::applicationVersion(), QString::fromLatin1(kHomePageAddress)));
 }
 
 void TfmMainKorvane::HomePage1Click() {

@@ -2,6 +2,7 @@
 // answered from the test as soon as they open.
 #pragma once
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QByteArray>
 #include <QFile>

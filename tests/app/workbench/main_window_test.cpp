@@ -29,8 +29,9 @@ Q_DECLARE_METATYPE(QMessageBox::StandardButton)
 
 namespace {
 
-QString Name(const TVIDarOdurirEx& pane) {
-    return QString::fromStdString(const_cast<TVIDarOdurirEx&>(pane).Core().FileName());
+// The file a pane holds; empty for none.
+QString Name(TVIDarOdurirEx& pane) {
+    return pane.Core().HasFile() ? QString::fromStdString(pane.Core().FileName()) : QString();
 }
 
 // Changes byte 0 of a pane so that it is modified.
@@ -63,6 +64,17 @@ QStringList Texts(const QList<QAction*>& actions) {
 }
 
 } // namespace
+
+// Receives the links the window asks the desktop to open.
+class TUrlSink : public QObject {
+    Q_OBJECT
+
+public:
+    QList<QUrl> Urls;
+
+public slots:
+    void open(const QUrl& url) { Urls.append(url); }
+};
 
 class MainWindowTest : public QObject {
     Q_OBJECT
@@ -128,11 +140,11 @@ private slots:
                 tools << (a->isSeparator() ? QStringLiteral("-") : a->text());
             }
         }
-        QCOMPARE(tools, QStringList({"&New", "&Open File 1", "&Open File 2", "&Save", "-",
-                                     "[ReadOnly]", "[Scroll Synchronization]", "&Undo", "&Cut",
-                                     "Cop&y", "&Paste", "-", "First Difference",
-                                     "Previous Difference", "Next Difference", "Last Difference",
-                                     "#", "-", "Search"}));
+        QCOMPARE(tools,
+                 QStringList({"&New", "&Open File 1", "&Open File 2", "&Save", "-", "[ReadOnly]",
+                              "[Scroll Synchronization]", "&Undo", "&Cut", "Cop&y", "&Paste", "-",
+                              "First Difference", "Previous Difference", "Next Difference",
+                              "Last Difference", "#", "-", "Search"}));
         QCOMPARE(w.CSpinEdit1->width(), 73);
         QVERIFY(!w.CSpinEdit1->isEnabled());
         QCOMPARE(w.ToolBar1->height(), 30);
@@ -177,14 +189,24 @@ private slots:
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("tip");
         QTest::addColumn<QString>("panel");
-        QTest::newRow("New") << "FileNew1" << "New" << "Create a new file";
-        QTest::newRow("Open 2") << "FileOpen2" << "Open second file" << "Open second file";
-        QTest::newRow("Save As") << "FileSaveAs1" << "Save As"
+        QTest::newRow("New") << "FileNew1"
+                             << "New"
+                             << "Create a new file";
+        QTest::newRow("Open 2") << "FileOpen2"
+                                << "Open second file"
+                                << "Open second file";
+        QTest::newRow("Save As") << "FileSaveAs1"
+                                 << "Save As"
                                  << "Save current file under a different name";
-        QTest::newRow("Redo") << "EditRedo1" << "Redo" << "Undo last Undo ;-)";
-        QTest::newRow("Last") << "lastdef" << "Search last Difference."
+        QTest::newRow("Redo") << "EditRedo1"
+                              << "Redo"
+                              << "Undo last Undo ;-)";
+        QTest::newRow("Last") << "lastdef"
+                              << "Search last Difference."
                               << "Search last Difference.";
-        QTest::newRow("Search") << "Search" << "Search ..." << "Search ...";
+        QTest::newRow("Search") << "Search"
+                                << "Search ..."
+                                << "Search ...";
     }
     void hints() {
         QFETCH(QString, name);
@@ -207,9 +229,10 @@ private slots:
         QTest::addColumn<QString>("file2");
         QTest::addColumn<int>("diffs");
         QTest::newRow("two files") << QStringList{FA, FB} << FA << FB << 3;
-        QTest::newRow("one file") << QStringList{FA} << FA << QString() << 0;
-        QTest::newRow("missing first") << QStringList{FDir.filePath("none"), FB} << QString() << FB
-                                       << 0;
+        // Against an empty pane, the whole file is one surplus run.
+        QTest::newRow("one file") << QStringList{FA} << FA << QString() << 1;
+        QTest::newRow("missing first")
+            << QStringList{FDir.filePath("none"), FB} << QString() << FB << 1;
         QTest::newRow("new_window") << QStringList{"new_window"} << QString() << QString() << 0;
         QTest::newRow("empty report name") << QStringList{FA, FB, ""} << FA << FB << 3;
     }
@@ -252,7 +275,9 @@ private slots:
         QVERIFY(w.Readonly->isChecked() && w.ReadonlyBox->isChecked());
         Open(w, 1, {FA, FB});
         Settle(w);
-        QCOMPARE(w.PanelText(2), "File1: " + FA);
+        // The second pick went to pane 2 last, so pane 2 is current.
+        QCOMPARE(&w.CurrentEditor(), &w.Pane2());
+        QCOMPARE(w.PanelText(2), "File2: " + FB);
         QVERIFY(!w.FileSave1->isEnabled()); // unmodified
         QVERIFY(w.FileSaveAs1->isEnabled());
         QVERIFY(w.nextdef->isEnabled() && !w.prevdef->isEnabled());
@@ -262,27 +287,27 @@ private slots:
         QCOMPARE(w.CSpinEdit1->value(), 2);
         QVERIFY(w.PanelText(0).startsWith("The 2/3 different. Position: 0X00000004"));
 
-        Touch(w.Pane2());
+        Touch(w.Pane1());
         Settle(w);
-        // Pane 1 is current and unmodified: an edit in pane 2 does not enable Save.
+        // Pane 2 is current and unmodified: an edit in pane 1 does not enable Save.
         QVERIFY(!w.FileSave1->isEnabled());
-        w.Pane2().setFocus();
-        Settle(w);
-        QCOMPARE(&w.CurrentEditor(), &w.Pane2());
-        QCOMPARE(w.PanelText(2), "File2: " + FB);
-        QVERIFY(w.FileSave1->isEnabled());
         w.Pane1().setFocus();
         Settle(w);
+        QCOMPARE(&w.CurrentEditor(), &w.Pane1());
         QCOMPARE(w.PanelText(2), "File1: " + FA);
+        QVERIFY(w.FileSave1->isEnabled());
+        w.Pane2().setFocus();
+        Settle(w);
+        QCOMPARE(w.PanelText(2), "File2: " + FB);
         QVERIFY(!w.FileSave1->isEnabled());
 
         // Saving clears the modified state; the command follows on the next pass.
-        w.Pane2().setFocus();
+        w.Pane1().setFocus();
         Settle(w);
         w.FileSave1->trigger();
         Settle(w);
         QVERIFY(!w.FileSave1->isEnabled());
-        QCOMPARE(ReadFile(FB).at(0), char('A' ^ 0xFF));
+        QCOMPARE(ReadFile(FA).at(0), char('A' ^ 0xFF));
     }
 
     // State changes share one pass; an idle window runs none.
@@ -414,7 +439,7 @@ private slots:
         w.show();
         w.FileNew1->trigger();
         const uint8_t b = 7;
-        w.Pane1().Core().WriteBuffer(&b, 0, 1);
+        w.Pane1().Core().AppendBuffer(&b, 1);
         QVERIFY(w.Pane1().Core().GetModified());
         int dialogs = 0;
         w.SaveDialog.Execute = [&](korvane::TSaveDialog&) {
@@ -471,10 +496,10 @@ private slots:
         if (loaded == 2) {
             QCOMPARE(answerer.Seen().count, 1);
             QCOMPARE(answerer.Seen().title, QStringLiteral("Question"));
-            QCOMPARE(answerer.Seen().text,
-                     "Which file do you want to compare current file:\n" + FC +
-                         " with?\nFile 1:\n" + FA + "\nor File 2:\n" + FB +
-                         "\n\n\"Yes\" means file 1 and \"No\" means file 2");
+            QCOMPARE(answerer.Seen().text, "Which file do you want to compare current file:\n" +
+                                               FC + " with?\nFile 1:\n" + FA + "\nor File 2:\n" +
+                                               FB +
+                                               "\n\n\"Yes\" means file 1 and \"No\" means file 2");
             QVERIFY(busyWhileAsking);
         } else {
             QCOMPARE(answerer.Seen().count, 0);
@@ -540,12 +565,8 @@ private slots:
         TfmMainKorvane w;
         w.show();
         Open(w, 1, {FA});
-        QList<QUrl> opened;
-        struct Catcher : QObject {
-            QList<QUrl>* sink;
-            Q_INVOKABLE void open(const QUrl& url) { sink->append(url); }
-        } catcher;
-        catcher.sink = &opened;
+        TUrlSink catcher;
+        const QList<QUrl>& opened = catcher.Urls;
         QDesktopServices::setUrlHandler("file", &catcher, "open");
         uint32_t now = 1000;
         w.MilliClock = [&] { return now; };
