@@ -13,6 +13,18 @@
 
 namespace korvane {
 
+void ConnectInstance(TInstanceServer& server, TfmMainKorvane& window) {
+    QObject::connect(&server, &TInstanceServer::payloadReceived, &window,
+                     [&window](const QString& path) {
+                         if (path.isEmpty()) {
+                             window.activateWindow();
+                             window.raise();
+                         } else {
+                             window.ForwardedFile(path);
+                         }
+                     });
+}
+
 int RunWindowProgram(int argc, char** argv) {
     QStringList args;
     for (int i = 1; i < argc; ++i) {
@@ -34,15 +46,7 @@ int RunWindowProgram(int argc, char** argv) {
     TInstanceServer server;
     if (!newWindow) {
         server.Listen();
-        QObject::connect(&server, &TInstanceServer::payloadReceived, &window,
-                         [&window](const QString& path) {
-                             if (path.isEmpty()) {
-                                 window.activateWindow();
-                                 window.raise();
-                             } else {
-                                 window.ForwardedFile(path);
-                             }
-                         });
+        ConnectInstance(server, window);
     }
     window.show();
     return app.exec();
