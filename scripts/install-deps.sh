@@ -8,6 +8,7 @@ packages=(
   libgtest-dev libbenchmark-dev hyperfine
   qt6-base-dev libqt6test6
   fonts-liberation2 fonts-dejavu-core
+  xvfb xauth imagemagick xdotool
 )
 
 missing=()
