@@ -3,6 +3,7 @@
 #include "app/workbench/compare_pair.h"
 #include "app/workbench/cspin_edit.h"
 #include "app/workbench/pane_panel.h"
+#include "app/workbench/tool_icons.h"
 #include "hexeditor/vid_editor_ex.h"
 #include "platform/vid_shell.h"
 
@@ -287,7 +288,19 @@ void TfmMainKorvane::CreateToolBar() {
     ToolBar1->setFixedHeight(30);
     ToolBar1->setMovable(false);
     ToolBar1->setFloatable(false);
-    ToolBar1->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    ToolBar1->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    ToolBar1->setIconSize(QSize(16, 16));
+    const std::pair<QAction*, TToolIcon> icons[] = {
+        {FileNew1, TToolIcon::tiNew},    {FileOpen1, TToolIcon::tiOpen1},
+        {FileOpen2, TToolIcon::tiOpen2}, {FileSave1, TToolIcon::tiSave},
+        {EditUndo1, TToolIcon::tiUndo},  {EditCut1, TToolIcon::tiCut},
+        {EditCopy1, TToolIcon::tiCopy},  {EditPaste1, TToolIcon::tiPaste},
+        {firstdef, TToolIcon::tiFirst},  {prevdef, TToolIcon::tiPrevious},
+        {nextdef, TToolIcon::tiNext},    {lastdef, TToolIcon::tiLast},
+        {Search, TToolIcon::tiSearch}};
+    for (const auto& [action, icon] : icons) {
+        action->setIcon(ToolIcon(icon));
+    }
     ToolBar1->addActions({FileNew1, FileOpen1, FileOpen2, FileSave1});
     ToolBar1->addSeparator();
 
