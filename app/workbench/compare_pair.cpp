@@ -117,7 +117,9 @@ void TComparePair::SyncSpinnerBounds() {
 QString TComparePair::DiffStatusText(int32_t i) const {
     QString text = QString::fromStdString(FDiffs.StatusText(i));
     if (FDiffs.Overflowed()) {
-        text += QStringLiteral(" (list full: first %L1 runs)").arg(TDiffList::Capacity);
+        static_assert(TDiffList::Capacity == 999999, "the note names the capacity");
+        // Fixed digits grouping: the note reads the same in every locale.
+        text += QStringLiteral(" (list full: first 999,999 runs)");
     }
     return text;
 }
@@ -248,7 +250,10 @@ void TComparePair::PaneMouseUp(int index, Qt::KeyboardModifiers modifiers) {
             pane.SetTopRow(top);
         }
     } catch (const std::exception& e) {
+        // The release ends here, as a refused operation ends its handler:
+        // the anchor stays until a plain click sets one.
         emit errorRaised(QString::fromStdString(e.what()));
+        return;
     }
     const int32_t pos = FClickPos[k];
     if (index == 1) {

@@ -1,5 +1,7 @@
 #include "app/workbench/cspin_edit.h"
 
+#include <QSignalBlocker>
+
 #include <algorithm>
 
 namespace korvane {
@@ -15,7 +17,9 @@ void TCSpinEdit::SetBounds(int32_t minValue, int32_t maxValue) {
     }
     FMinValue = minValue;
     FMaxValue = maxValue;
-    // Qt's box needs an ordered range; an empty list gives 1 above 0.
+    // Qt's box needs an ordered range; an empty list gives 1 above 0. New
+    // bounds are no user's choice: the value they clamp fires no change.
+    const QSignalBlocker quiet(this);
     setRange(std::min(minValue, maxValue), std::max(minValue, maxValue));
 }
 

@@ -17,7 +17,8 @@ public:
 
     int32_t MinValue() const { return FMinValue; }
     int32_t MaxValue() const { return FMaxValue; }
-    // The box accepts values between the lower and the higher of the two bounds.
+    // The box accepts values between the lower and the higher of the two
+    // bounds; a value they clamp changes silently.
     void SetBounds(int32_t minValue, int32_t maxValue);
     int32_t Value() const { return value(); }
     // Fires Change when the shown value changes.

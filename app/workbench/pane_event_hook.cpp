@@ -25,7 +25,11 @@ bool TPaneEventHook::Dispatch(QObject* watched, QEvent* event) {
         bool& flag;
         ~Reset() { flag = false; }
     } reset{FDispatching};
-    return QCoreApplication::sendEvent(watched, event);
+    const bool result = QCoreApplication::sendEvent(watched, event);
+    // Handled (or passed to the parents) once already: the outer delivery
+    // must not pass it on again.
+    event->accept();
+    return result;
 }
 
 bool TPaneEventHook::eventFilter(QObject* watched, QEvent* event) {
