@@ -7,6 +7,7 @@ packages=(
   cmake ninja-build g++ clang libclang-rt-14-dev
   libgtest-dev libbenchmark-dev hyperfine
   qt6-base-dev libqt6test6
+  dbus-daemon
   fonts-liberation2 fonts-dejavu-core
   xvfb xauth imagemagick xdotool
 )
