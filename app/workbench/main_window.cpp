@@ -22,6 +22,7 @@
 #include <QMessageBox>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QScreen>
 #include <QStatusBar>
 #include <QStatusTipEvent>
 #include <QTimer>
@@ -74,6 +75,11 @@ TfmMainKorvane::TfmMainKorvane(const QStringList& args, QWidget* parent)
     setObjectName(QStringLiteral("fmMainKorvane"));
     setWindowTitle(QStringLiteral("Korvane"));
     resize(679, 407);
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        QRect frame(QPoint(), size());
+        frame.moveCenter(screen->availableGeometry().center());
+        move(frame.topLeft());
+    }
     FUpdater = new TIdleUpdater([this] { UpdateCommands(); }, this);
     MilliClock = [] { return static_cast<uint32_t>(QDateTime::currentMSecsSinceEpoch()); };
 
@@ -242,7 +248,7 @@ void TfmMainKorvane::CreateActions() {
 
 void TfmMainKorvane::CreateMenus() {
     FileMenu = menuBar()->addMenu(QStringLiteral("&File"));
-    FileMenu->setStatusTip(QStringLiteral("File commands"));
+    FileMenu->menuAction()->setStatusTip(QStringLiteral("File commands"));
     FileMenu->addActions({FileNew1, FileOpen1, FileOpen2, NewWindow});
     FileMenu->addSeparator();
     FileMenu->addActions({FileSave1, FileSaveAs1, Savedifferenttofile1});
@@ -250,7 +256,7 @@ void TfmMainKorvane::CreateMenus() {
     FileMenu->addAction(FileExit1);
 
     EditMenu = menuBar()->addMenu(QStringLiteral("&Edit"));
-    EditMenu->setStatusTip(QStringLiteral("Edit commands"));
+    EditMenu->menuAction()->setStatusTip(QStringLiteral("Edit commands"));
     EditMenu->addActions({Readonly, InsertMode1, scrollsyn});
     EditMenu->addSeparator();
     EditMenu->addActions({Jumptooffset1, firstdef, prevdef, nextdef, lastdef});
@@ -400,6 +406,8 @@ QString TfmMainKorvane::PanelText(int index) const {
 void TfmMainKorvane::SetPanelText(int index, const QString& text) {
     if (FPanels[index]->text() != text) {
         FPanels[index]->setText(text);
+        // The narrow panels cut long texts; the tip shows them whole.
+        FPanels[index]->setToolTip(text);
     }
 }
 

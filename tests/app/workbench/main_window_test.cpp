@@ -5,6 +5,7 @@
 #include "app/workbench/main_window.h"
 #include "app/workbench/pane_panel.h"
 #include "hexeditor/vid_editor_ex.h"
+#include "platform/vid_shell.h"
 #include "tests/support/window_test_support.h"
 
 #include <QAction>
@@ -592,6 +593,31 @@ private slots:
         QCOMPARE(inserts, 1);
         w.StatusBarMouseUp(w.StatusPanel(0)->geometry().center().x());
         QCOMPARE(inserts, 1);
+    }
+
+    // Help and the vendor's links go to the desktop; without a help file
+    // beside the program, help is the online page.
+    void helpAndLinks_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("scheme");
+        QTest::addColumn<QString>("url");
+        QTest::newRow("Content") << "Content1" << "https" << korvane::kOnlineHelpAddress;
+        QTest::newRow("Home Page") << "HomePage1" << "https" << korvane::kHomePageAddress;
+        QTest::newRow("Mail to Us")
+            << "Mailtous1" << "mailto"
+            << "mailto:support@quillmar.example?subject=Question about Korvane";
+    }
+    void helpAndLinks() {
+        QFETCH(QString, name);
+        QFETCH(QString, scheme);
+        QFETCH(QString, url);
+        TfmMainKorvane w;
+        TUrlSink sink;
+        QDesktopServices::setUrlHandler(scheme, &sink, "open");
+        w.findChild<QAction*>(name)->trigger();
+        QDesktopServices::unsetUrlHandler(scheme);
+        QCOMPARE(sink.Urls.size(), 1);
+        QCOMPARE(sink.Urls.first(), QUrl(url));
     }
 
     // A pane's error reaches a box titled "Korvane"; the window stays usable.
