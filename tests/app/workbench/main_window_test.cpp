@@ -601,10 +601,13 @@ private slots:
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("scheme");
         QTest::addColumn<QString>("url");
-        QTest::newRow("Content") << "Content1" << "https" << korvane::kOnlineHelpAddress;
-        QTest::newRow("Home Page") << "HomePage1" << "https" << korvane::kHomePageAddress;
+        QTest::newRow("Content") << "Content1"
+                                 << "https" << korvane::kOnlineHelpAddress;
+        QTest::newRow("Home Page") << "HomePage1"
+                                   << "https" << korvane::kHomePageAddress;
         QTest::newRow("Mail to Us")
-            << "Mailtous1" << "mailto"
+            << "Mailtous1"
+            << "mailto"
             << "mailto:support@quillmar.example?subject=Question about Korvane";
     }
     void helpAndLinks() {
