@@ -311,6 +311,28 @@ private slots:
         QCOMPARE(ReadFile(FA).at(0), char('A' ^ 0xFF));
     }
 
+    // The difference shortcuts work while a pane has the focus.
+    void differenceKeysFromAPane() {
+        TfmMainKorvane w({FA, FB});
+        w.show();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        QTRY_COMPARE(w.Pair().DiffCount(), 3);
+        w.Pane1().setFocus();
+        QTRY_VERIFY(w.Pane1().hasFocus());
+        const QList<std::pair<QKeyCombination, int>> steps = {
+            {Qt::CTRL | Qt::Key_Right, 1},
+            {Qt::CTRL | Qt::SHIFT | Qt::Key_Right, 2},
+            {Qt::CTRL | Qt::Key_Left, 1},
+            {Qt::CTRL | Qt::SHIFT | Qt::Key_Left, 0},
+        };
+        for (const auto& [key, index] : steps) {
+            Settle(w);
+            QTest::keyClick(&w.Pane1(), key.key(), key.keyboardModifiers());
+            QCOMPARE(w.Pair().DiffIndex(), index);
+        }
+        QCOMPARE(w.PanelText(0).left(16), QStringLiteral("The 1/3 differen"));
+    }
+
     // State changes share one pass; an idle window runs none.
     void idlePassesAreCoalesced() {
         TfmMainKorvane w({FA, FB});
