@@ -17,6 +17,7 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -365,12 +366,12 @@ void TfmMainKorvane::CreateStatusBar() {
         label->setFrameShadow(QFrame::Sunken);
         // Long names must not widen the panel.
         label->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
-        label->installEventFilter(this);
         bar->addWidget(label);
         FPanels[i] = label;
     }
     FPanels[1]->setLayoutDirection(Qt::RightToLeft);
-    bar->installEventFilter(this);
+    // Key preview and status bar clicks, each seen once, before the controls.
+    qApp->installEventFilter(this);
 }
 
 void TfmMainKorvane::ConnectPanes() {
@@ -587,7 +588,6 @@ void TfmMainKorvane::FileSaveAs1Execute() {
 void TfmMainKorvane::Savedifferenttofile1Click() {
     // The report's filter stays for every later use of the save dialog.
     SaveDialog.Filter = QStringLiteral("Text|*.txt|All file|*.*");
-    SaveDialog.FileName.clear();
     if (!SaveDialog.Run(this)) {
         return;
     }
@@ -746,12 +746,24 @@ void TfmMainKorvane::StatusBarMouseUp(int x) {
 }
 
 bool TfmMainKorvane::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress) {
+        // The window sees typed keys before its controls: "-" is Insert Mode.
+        auto* w = qobject_cast<QWidget*>(watched);
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (w != nullptr && w->window() == this && key->text() == QLatin1String("-") &&
+            InsertMode1->isEnabled()) {
+            InsertMode1->trigger();
+            return true;
+        }
+        return false;
+    }
     if (event->type() == QEvent::MouseButtonRelease) {
         auto* w = qobject_cast<QWidget*>(watched);
         if (w != nullptr && (w == statusBar() || w->parentWidget() == statusBar())) {
             const auto* mouse = static_cast<QMouseEvent*>(event);
             const QPoint at = w->mapTo(statusBar(), mouse->position().toPoint());
             StatusBarMouseUp(at.x());
+            return true;
         }
     }
     return QMainWindow::eventFilter(watched, event);

@@ -593,13 +593,14 @@ private slots:
         QDesktopServices::setUrlHandler("file", &catcher, "open");
         uint32_t now = 1000;
         w.MilliClock = [&] { return now; };
-        const int panel2 = w.StatusPanel(2)->geometry().center().x();
-        w.StatusBarMouseUp(panel2);
+        // Real clicks, each counted once.
+        auto clickPanel2 = [&] { QTest::mouseClick(w.StatusPanel(2), Qt::LeftButton); };
+        clickPanel2();
         now += 500;
-        w.StatusBarMouseUp(panel2);
+        clickPanel2();
         QCOMPARE(opened.size(), 0);
         now += 399;
-        w.StatusBarMouseUp(panel2);
+        clickPanel2();
         QTRY_COMPARE(opened.size(), 1);
         QCOMPARE(opened.first().toLocalFile(), FDir.path());
         QCOMPARE(w.LastFilePanelClick(), now);
@@ -607,14 +608,36 @@ private slots:
 
         int inserts = 0;
         connect(w.InsertMode1, &QAction::triggered, this, [&] { ++inserts; });
-        const int panel1 = w.StatusPanel(1)->geometry().center().x();
-        w.StatusBarMouseUp(panel1);
+        QTest::mouseClick(w.StatusPanel(1), Qt::LeftButton);
         QCOMPARE(inserts, 0);
         w.InsertMode1->setEnabled(true);
-        w.StatusBarMouseUp(panel1);
+        QTest::mouseClick(w.StatusPanel(1), Qt::LeftButton);
         QCOMPARE(inserts, 1);
+        // Beyond panel 2 is still the file panel's side.
+        now += 5000;
+        w.StatusBarMouseUp(w.StatusPanel(2)->geometry().right() + 20);
+        QCOMPARE(w.LastFilePanelClick(), now);
         w.StatusBarMouseUp(w.StatusPanel(0)->geometry().center().x());
         QCOMPARE(inserts, 1);
+    }
+
+    // "-" typed anywhere in the window is Insert Mode, while that is enabled.
+    void minusKeyIsInsertMode() {
+        TfmMainKorvane w({FA, FB});
+        w.show();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        QTRY_VERIFY(w.Pane2().Core().HasFile());
+        w.Pane2().setFocus();
+        int inserts = 0;
+        connect(w.InsertMode1, &QAction::triggered, this, [&] { ++inserts; });
+        QTest::keyClick(&w.Pane2(), Qt::Key_Minus);
+        QCOMPARE(inserts, 0);
+        w.InsertMode1->setEnabled(true);
+        QTest::keyClick(&w.Pane2(), Qt::Key_Minus);
+        QTest::keyClick(w.CSpinEdit1, Qt::Key_Minus);
+        QCOMPARE(inserts, 2);
+        QTest::keyClick(&w.Pane2(), Qt::Key_A);
+        QCOMPARE(inserts, 2);
     }
 
     // Help and the vendor's links go to the desktop; without a help file
