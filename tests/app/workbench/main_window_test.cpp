@@ -739,6 +739,20 @@ private slots:
         QVERIFY(answerer.Seen().text.contains("no/such/folder/r.txt"));
     }
 
+    // A right click in a pane's data opens the shared pane menu.
+    void paneContextMenu() {
+        TfmMainKorvane w({FA, FB});
+        w.show();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        QTRY_VERIFY(w.Pane2().isVisible());
+        QWidget* viewport = w.Pane2().viewport();
+        const QPoint at(viewport->width() / 2, viewport->height() / 2);
+        QContextMenuEvent event(QContextMenuEvent::Mouse, at, viewport->mapToGlobal(at));
+        QApplication::sendEvent(viewport, &event);
+        QTRY_VERIFY(w.PanePopupMenu->isVisible());
+        w.PanePopupMenu->close();
+    }
+
     // A double-click on the bare panel is Open File 1.
     void doubleClickOnPanelOpensFile1() {
         TfmMainKorvane w;
