@@ -311,6 +311,41 @@ private slots:
         QCOMPARE(ReadFile(FA).at(0), char('A' ^ 0xFF));
     }
 
+    // Check marks follow the commands on the next pass; the tool bar's check
+    // box shows the same as its command.
+    void checkMarksFollowCommands_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("initially");
+        QTest::newRow("Horizontal") << "Hor" << true;
+        QTest::newRow("Scroll synchronization") << "scrollsyn" << false;
+        QTest::newRow("File 1 Visible") << "File1visible1" << true;
+        QTest::newRow("File 2 Visible") << "File2visible1" << true;
+    }
+    void checkMarksFollowCommands() {
+        QFETCH(QString, name);
+        QFETCH(bool, initially);
+        TfmMainKorvane w({FA, FB});
+        w.show();
+        QTRY_VERIFY(w.Pane2().Core().HasFile());
+        Settle(w);
+        auto* action = w.findChild<QAction*>(name);
+        QCOMPARE(action->isChecked(), initially);
+        for (bool expected : {!initially, initially}) {
+            action->trigger();
+            Settle(w);
+            QCOMPARE(action->isChecked(), expected);
+            if (action == w.scrollsyn) {
+                QCOMPARE(w.ScrollSyncBox->isChecked(), expected);
+            }
+        }
+        // The box runs the command as well.
+        if (action == w.scrollsyn) {
+            w.ScrollSyncBox->click();
+            Settle(w);
+            QVERIFY(w.scrollsyn->isChecked() && w.ScrollSyncBox->isChecked());
+        }
+    }
+
     // The difference shortcuts work while a pane has the focus.
     void differenceKeysFromAPane() {
         TfmMainKorvane w({FA, FB});
