@@ -372,6 +372,7 @@ private slots:
     void idlePassesAreCoalesced() {
         TfmMainKorvane w({FA, FB});
         w.show();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
         QTRY_VERIFY(w.Pane2().Core().HasFile());
         Settle(w);
         const int before = w.Updater().PassCount();
