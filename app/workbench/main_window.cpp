@@ -528,24 +528,22 @@ void TfmMainKorvane::OpenFile(int index) {
     if (!QuerySave(pane, QStringLiteral("Save changes to file?"))) {
         return;
     }
-    // The pane is shown even when loading fails, with its empty document.
     const QStringList files = OpenDialog.Files;
-    auto layout = [&] {
-        if (index == 1) {
-            FPanel->OpenFile1Layout();
-        } else {
-            FPanel->OpenFile2Layout();
-        }
-        FPanel->Ver1Click();
-        Pair().Update1Click();
-    };
     try {
         LoadPane(pane, OpenDialog.FileName);
     } catch (...) {
-        layout();
+        // The pane now holds an empty document: a list built for the old one
+        // would send the difference commands beyond its end.
+        Pair().Update1Click();
         throw;
     }
-    layout();
+    if (index == 1) {
+        FPanel->OpenFile1Layout();
+    } else {
+        FPanel->OpenFile2Layout();
+    }
+    FPanel->Ver1Click();
+    Pair().Update1Click();
     Enter(pane);
     if (files.size() > 1) {
         const QString next = files[index == 1 ? 1 : 0];

@@ -708,15 +708,20 @@ private slots:
     void errorsReachAMessageBox() {
         TfmMainKorvane w;
         w.show();
+        Open(w, 1, {FA, FB});
+        QCOMPARE(w.Pair().DiffCount(), 3);
         {
             TBoxAnswerer answerer({QMessageBox::Ok});
-            Open(w, 1, {FDir.filePath("missing.bin")});
+            Open(w, 2, {FDir.filePath("missing.bin")});
             QCOMPARE(answerer.Seen().count, 1);
             QCOMPARE(answerer.Seen().title, QStringLiteral("Korvane"));
             QVERIFY(answerer.Seen().text.startsWith("Cannot open"));
         }
-        Open(w, 1, {FA});
-        QCOMPARE(Name(w.Pane1()), FA);
+        // A file that cannot be opened leaves the pane and the list as they were.
+        QCOMPARE(Name(w.Pane2()), FB);
+        QCOMPARE(w.Pair().DiffCount(), 3);
+        Open(w, 2, {FC});
+        QCOMPARE(Name(w.Pane2()), FC);
     }
 
     // The report's dialog: its filter, the ".txt" rule and Cancel.
