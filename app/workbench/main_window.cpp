@@ -466,13 +466,18 @@ void TfmMainKorvane::CommandLineLoad() {
         return;
     }
     auto exists = [](const QString& a) { return !a.isEmpty() && QFileInfo(a).isFile(); };
-    if (exists(FArgs.value(0))) {
-        LoadPane(Pane1(), FArgs.value(0));
-        FPanel->SetPaneVisible(1, true);
-    }
-    if (exists(FArgs.value(1))) {
-        LoadPane(Pane2(), FArgs.value(1));
-        FPanel->SetPaneVisible(2, true);
+    // A file that is missing or cannot be read is skipped without a word, and
+    // the other one still loads.
+    for (int index : {1, 2}) {
+        const QString arg = FArgs.value(index - 1);
+        if (!exists(arg)) {
+            continue;
+        }
+        try {
+            LoadPane(index == 1 ? Pane1() : Pane2(), arg);
+            FPanel->SetPaneVisible(index, true);
+        } catch (const std::exception&) {
+        }
     }
     FPanel->Ver1Click();
     Pair().Update1Click();
@@ -719,7 +724,13 @@ void TfmMainKorvane::DroppedFile(const QString& path, QPoint pos) {
             TfmMainKorvane* w;
             ~Clear() { w->SetPanelText(0, QString()); }
         } clear{this};
-        LoadPane(pane, path);
+        try {
+            LoadPane(pane, path);
+        } catch (...) {
+            // The list must follow whatever the pane holds now.
+            Pair().Update1Click();
+            throw;
+        }
         FPanel->SetPaneVisible(target, true);
         FPanel->Ver1Click();
         Pair().Update1Click();

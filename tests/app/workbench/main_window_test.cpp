@@ -235,6 +235,9 @@ private slots:
         QTest::newRow("missing first")
             << QStringList{FDir.filePath("none"), FB} << QString() << FB << 1;
         QTest::newRow("new_window") << QStringList{"new_window"} << QString() << QString() << 0;
+        // Larger than a document may be: refused on loading, skipped silently.
+        QTest::newRow("unreadable first")
+            << QStringList{FDir.filePath("huge.bin"), FB} << QString() << FB << 1;
         QTest::newRow("empty report name") << QStringList{FA, FB, ""} << FA << FB << 3;
     }
     void commandLineLoad() {
@@ -242,6 +245,10 @@ private slots:
         QFETCH(QString, file1);
         QFETCH(QString, file2);
         QFETCH(int, diffs);
+        QFile huge(FDir.filePath("huge.bin"));
+        QVERIFY(huge.open(QIODevice::WriteOnly) && huge.resize(qint64(3) << 30));
+        huge.close();
+        TBoxAnswerer answerer({QMessageBox::Ok});
         TfmMainKorvane w(args);
         w.show();
         if (!file1.isEmpty()) {
@@ -263,6 +270,7 @@ private slots:
         QVERIFY(!w.firstdef->isEnabled() && !w.prevdef->isEnabled());
         QCOMPARE(w.CSpinEdit1->isEnabled(), diffs != 0);
         QCOMPARE(w.PanelText(1), QStringLiteral("ReadOnly"));
+        QCOMPARE(answerer.Seen().count, 0);
     }
 
     void commandStatesFollowLoadsEditsAndFocus() {
