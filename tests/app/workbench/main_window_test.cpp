@@ -500,6 +500,25 @@ private slots:
         }
     }
 
+    // Save As writes the current pane under the chosen name, which it keeps.
+    void saveAs() {
+        TfmMainKorvane w;
+        w.show();
+        Open(w, 1, {FA});
+        Touch(w.Pane1());
+        const QString out = FDir.filePath("copy.bin");
+        w.SaveDialog.Execute = [&](korvane::TSaveDialog& d) {
+            d.FileName = out;
+            return true;
+        };
+        w.FileSaveAs1->trigger();
+        QCOMPARE(ReadFile(out), QByteArray(1, char('A' ^ 0xFF)) + QByteArray(19, 'A'));
+        QCOMPARE(ReadFile(FA), QByteArray(20, 'A'));
+        QCOMPARE(Name(w.Pane1()), out);
+        QVERIFY(!w.Pane1().Core().GetModified());
+        QCOMPARE(w.PanelText(2), "File1: " + out);
+    }
+
     // Yes on a document without a file runs Save As; cancelling it keeps the window.
     void closeSavesUntitledThroughSaveAs() {
         TfmMainKorvane w;
