@@ -494,6 +494,10 @@ private slots:
         } else if (trigger == "new") {
             QCOMPARE(pane.Core().GetDataSize(), 0);
             QVERIFY(!w->Pane1().Core().ReadOnlyView && !w->Pane2().Core().ReadOnlyView);
+            QVERIFY(w->Pane1().Core().GetInsertMode() && w->Pane2().Core().GetInsertMode());
+            Settle(*w);
+            QCOMPARE(w->PanelText(1), QStringLiteral("Insert"));
+            QVERIFY(!w->Readonly->isChecked() && !w->ReadonlyBox->isChecked());
         } else {
             QTRY_COMPARE(Name(pane), FC);
             QVERIFY(!pane.Core().GetModified());
