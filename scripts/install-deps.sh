@@ -10,7 +10,7 @@ packages=(
   dbus-daemon
   fonts-liberation2 fonts-dejavu-core
   desktop-file-utils appstream libglib2.0-bin libxml2-utils man-db dpkg-dev
-  xvfb xauth xclip
+  xvfb xauth xclip imagemagick xdotool
   poppler-utils
 )
 

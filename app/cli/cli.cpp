@@ -23,7 +23,8 @@ void PrintUsage(std::FILE* out) {
                "that takes longer than a second shows its progress on standard error.\n"
                "\n"
                "With up to two file names, or new_window, korvane opens the comparison\n"
-               "window (not available in this build).\n"
+               "window (when built with it). A second start hands its file to the window\n"
+               "already open; new_window always opens another window.\n"
                "\n"
                "Options:\n"
                "  --status   exit with 0 when the files are equal, 1 when they differ,\n"
@@ -41,6 +42,26 @@ void PrintUsage(std::FILE* out) {
                "  3  the report was written, but there were more than 999,999\n"
                "     difference runs and it lists the first 999,999\n",
                out);
+}
+
+bool WantsWindow(int argc, const char* const* argv) {
+    // The options belong to the silent comparison: never a window for them.
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        if (arg == "--status" || arg == "--") {
+            return false;
+        }
+    }
+    if (argc == 2) {
+        std::string_view arg = argv[1];
+        if (arg == "--help" || arg == "-h" || arg == "--version") {
+            return false;
+        }
+    }
+    if (argc == 4) {
+        return argv[3][0] == '\0';
+    }
+    return argc <= 3;
 }
 
 int RunCommandLine(int argc, const char* const* argv) {

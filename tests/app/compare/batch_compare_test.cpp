@@ -1,3 +1,4 @@
+#include "app/cli/cli.h"
 #include "app/compare/batch_compare.h"
 #include "tests/support/temp_dir.h"
 
@@ -252,16 +253,16 @@ TEST(CommandLine, HelpVersionAndUsage) {
     r = Korvane({"--version"});
     EXPECT_EQ(0, r.status);
     EXPECT_EQ("korvane 0.1.0\n", r.out);
-    for (const auto& args :
-         std::vector<std::vector<std::string>>{{},
-                                               {"a"},
-                                               {"a", "b"},
-                                               {"a", "b", ""},
-                                               {"a", "b", "c", "d"},
-                                               {"new_window"},
-                                               {"--status", "a", "b"},
-                                               {"--", "a", "b"},
-                                               {"--status", "--status", "a", "b", "c", "d"}}) {
+    // Without the window, the window's command lines are refused as well.
+    std::vector<std::vector<std::string>> refused = {{"a", "b", "c", "d"},
+                                                     {"--status", "a", "b"},
+                                                     {"--", "a", "b"},
+                                                     {"--status", "a"},
+                                                     {"--status", "--status", "a", "b", "c", "d"}};
+#ifndef KORVANE_EXE_HAS_WINDOW
+    refused.insert(refused.end(), {{}, {"a"}, {"a", "b"}, {"a", "b", ""}, {"new_window"}});
+#endif
+    for (const auto& args : refused) {
         r = Korvane(args);
         EXPECT_EQ(2, r.status);
         EXPECT_EQ("", r.out);
@@ -381,4 +382,32 @@ TEST(SilentComparison, FilesOfSixGibibytesWithPositionsPastEightDigits) {
                   "Different 4 [Length:1]\r\n"
                   "[17fffffff]\tff\t 0\r\n",
               ReadText(report));
+}
+
+TEST(CommandLine, WhichArgumentsOpenTheWindow) {
+    struct Case {
+        std::vector<const char*> args;
+        bool window;
+    };
+    const Case cases[] = {
+        {{}, true},
+        {{"a"}, true},
+        {{"a", "b"}, true},
+        {{"new_window"}, true},
+        {{"a", "b", ""}, true},
+        {{"a", "b", "r"}, false},
+        {{"a", "b", "c", "d"}, false},
+        {{"--status", "a"}, false},
+        {{"--", "a", "b"}, false},
+        {{"a", "--status"}, false},
+        {{"--help"}, false},
+        {{"-h"}, false},
+        {{"--version"}, false},
+    };
+    for (const Case& c : cases) {
+        std::vector<const char*> argv = {"korvane"};
+        argv.insert(argv.end(), c.args.begin(), c.args.end());
+        EXPECT_EQ(c.window, korvane::WantsWindow(static_cast<int>(argv.size()), argv.data()))
+            << "arguments: " << c.args.size();
+    }
 }
