@@ -86,6 +86,7 @@ void TDiffList::Clear() {
     FLengths.clear();
     FCount = 0;
     FOverflowed = false;
+    FHasSurplus = false;
 }
 
 int32_t TDiffList::DiffStart(int32_t i) const {
@@ -140,11 +141,12 @@ constexpr size_t kSecondHalfRuns = size_t{1} << 19;
 void TDiffList::Build(std::span<const uint8_t> a, std::span<const uint8_t> b) {
     FCount = 0;
     FOverflowed = false;
+    FHasSurplus = false;
     const size_t n = std::min(a.size(), b.size());
     const uint8_t* pa = a.data();
     const uint8_t* pb = b.data();
     auto recordRun = [this](size_t start, size_t length) {
-        if (FCount >= Capacity) {
+        if (FCount >= FCapacity) {
             FOverflowed = true;
             return false;
         }
@@ -209,13 +211,13 @@ void TDiffList::Build(std::span<const uint8_t> a, std::span<const uint8_t> b) {
                 FLengths[FCount - 1] += upper[0].second;
                 k = 1;
             }
-            for (; k < upper.size() && FCount < Capacity; ++k) {
+            for (; k < upper.size() && FCount < FCapacity; ++k) {
                 Record(upper[k].first, upper[k].second);
             }
-            if (k < upper.size() || (FCount >= Capacity && upperStop < n)) {
+            if (k < upper.size() || (FCount >= FCapacity && upperStop < n)) {
                 FOverflowed = true;
             }
-            resume = FCount < Capacity ? upperStop : n;
+            resume = FCount < FCapacity ? upperStop : n;
         }
     }
     if (resume < n) {
@@ -224,9 +226,10 @@ void TDiffList::Build(std::span<const uint8_t> a, std::span<const uint8_t> b) {
     // The surplus of the longer file is a run of its own, also right after a
     // run that reaches the end of the shorter one.
     if (a.size() != b.size()) {
-        if (FCount < Capacity) {
+        if (FCount < FCapacity) {
             const size_t surplus = std::max(a.size(), b.size()) - n;
             Record(static_cast<int32_t>(n), static_cast<int32_t>(surplus));
+            FHasSurplus = true;
         } else {
             FOverflowed = true;
         }

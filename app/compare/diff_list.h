@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace korvane {
@@ -14,11 +15,28 @@ public:
     // Runs beyond this count are not recorded.
     static constexpr int32_t Capacity = 999999;
 
+    // capacity: how many runs the list records (tests use small ones).
+    explicit TDiffList(int32_t capacity = Capacity) : FCapacity(capacity < 1 ? 1 : capacity) {}
+    int32_t CapacityLimit() const { return FCapacity; }
+
     // Every start -1, every length 0, no runs.
     void Clear();
     // Rebuilds the runs of a against b. DiffIndex is kept. Throws
     // std::bad_alloc (from any thread it uses) when memory runs out.
     void Build(std::span<const uint8_t> a, std::span<const uint8_t> b);
+
+    // --- live updates ---
+    // Each keeps the list equal to a Build of the new bytes, provided it was
+    // equal to a Build of the old ones, and keeps DiffIndex on the same run
+    // where that run still exists (else on the run now at or after its start).
+    //
+    // Bytes [pos, pos + count) of a or b were overwritten, sizes unchanged:
+    // touches only the runs around that range and scans only those bytes.
+    void UpdateOverwrite(std::span<const uint8_t> a, std::span<const uint8_t> b, int32_t pos,
+                         int32_t count);
+    // Bytes were inserted or removed at pos, or everything from pos on may
+    // differ: the runs before pos stay, the rest is scanned again.
+    void UpdateFrom(std::span<const uint8_t> a, std::span<const uint8_t> b, int32_t pos);
 
     int32_t DiffCount() const { return FCount; }
     // The last build found more runs (or surplus bytes) than the list holds.
@@ -50,12 +68,24 @@ public:
 
 private:
     void Record(int32_t start, int32_t length);
+    // First run (below limit) whose end is at or after pos.
+    int32_t FirstEndingAtOrAfter(int32_t pos, int32_t limit) const;
+    // Scans from pos (the runs before it already in place, a run ending at
+    // pos extended) to the end of the shorter side, then the surplus run.
+    void ScanTail(std::span<const uint8_t> a, std::span<const uint8_t> b, int32_t pos);
+    // DiffIndex onto the run that covers pos, or the next one, within the list.
+    void IndexToRunAt(int32_t pos);
 
     std::vector<int32_t> FStarts;
     std::vector<int32_t> FLengths;
     int32_t FCount = 0;
     int32_t FIndex = 0;
     bool FOverflowed = false;
+    // The last run recorded is the longer side's surplus.
+    bool FHasSurplus = false;
+    int32_t FCapacity;
+    // Reused by live updates, so that typing allocates nothing.
+    std::vector<std::pair<int32_t, int32_t>> FScratch;
 };
 
 // Position of the first byte at or after from where a and b differ, or n.
