@@ -90,6 +90,8 @@ void TComparePair::SetColors(const TCompareColors& colors) {
         pane.Colors().SetActiveFieldBackground(colors.samec);
         pane.InvalidateAll();
     }
+    // Views drawn from the list use the same colours.
+    emit diffsChanged();
 }
 
 void TComparePair::DrawCell(TCustomVIDarOdurir& sender, TVIDCellCanvas& canvas, int32_t col,

@@ -23,8 +23,9 @@
 //  - SetLiveDifferences(on) / LiveDifferences(): View > Live Differences (the
 //    window stores it per user). While on, every change of either document
 //    updates the list, the spinner and status panel 0 at once.
-//  - diffsChanged(): the list or its current run changed (rebuild, live
-//    update, navigation); views drawn from the list (the overview) follow it.
+//  - diffsChanged(): the list, its current run or the colours changed
+//    (rebuild, live update, navigation); views drawn from the list (the
+//    overview) follow it.
 #pragma once
 
 #include "app/compare/diff_list.h"
