@@ -90,22 +90,35 @@ void TDiffOverviewStrip::Rebuild() {
         std::min(FPair.Pane1().Core().GetDataSize(), FPair.Pane2().Core().GetDataSize());
     if (FLength > 0 && h > 0) {
         // Runs are sorted and disjoint: neighbours share at most one row, so
-        // the rows touched add up to no more than runs + rows.
+        // the rows touched add up to no more than runs + rows, and the row of
+        // each end is found by stepping on from the last one (no division per run).
+        auto rowStart = [&](int y) { return (int64_t{y} * FLength + h - 1) / h; };
+        int y0 = 0;
+        int64_t nextStart = rowStart(1);
         for (int32_t i = 0; i < diffs.DiffCount(); ++i) {
             const int32_t start = diffs.DiffStart(i);
             const int32_t length = diffs.DiffLength(i);
             if (length <= 0) {
                 continue;
             }
+            while (y0 < h - 1 && start >= nextStart) {
+                ++y0;
+                nextStart = rowStart(y0 + 1);
+            }
+            const int64_t last = int64_t{start} + length - 1;
             const bool surplus = start >= shorter;
-            const int y1 = RowOf(int64_t{start} + length - 1);
-            for (int y = RowOf(start); y <= y1; ++y) {
+            int y = y0;
+            for (int64_t rowEnd = nextStart;; rowEnd = rowStart(y + 1)) {
                 TRowSummary& row = FRows[static_cast<size_t>(y)];
                 if (surplus) {
                     row.Surplus = true;
                 } else {
                     ++row.Runs;
                 }
+                if (y >= h - 1 || last < rowEnd) {
+                    break;
+                }
+                ++y;
             }
         }
     }
