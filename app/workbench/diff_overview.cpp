@@ -21,7 +21,9 @@ namespace {
 constexpr int kStripWidth = 20;
 // The current run is drawn at least this tall, so that a one-byte run in a
 // large file can still be seen.
-constexpr int kCurrentMinHeight = 3;
+constexpr int kCurrentMinHeight = 5;
+// A pane's frame is drawn at least this tall, for the same reason.
+constexpr int kFrameMinHeight = 4;
 
 QRgb Rgb(TColor c) {
     return qRgb(static_cast<int>(c & 0xFF), static_cast<int>((c >> 8) & 0xFF),
@@ -153,9 +155,9 @@ void TDiffOverviewStrip::paintEvent(QPaintEvent*) {
         const int hgt = std::max(y1 - y0 + 1, kCurrentMinHeight);
         const int top = std::clamp(y0 - (hgt - (y1 - y0 + 1)) / 2, 0, std::max(height() - hgt, 0));
         p.fillRect(0, top, w, hgt, QColor::fromRgb(Rgb(FPair.Colors().defsc)));
+        // Outlined, so that it stands out from marks of any colour.
         p.setPen(palette().color(QPalette::WindowText));
-        p.drawLine(0, top, 2, top + hgt / 2);
-        p.drawLine(0, top + hgt - 1, 2, top + hgt / 2);
+        p.drawRect(0, top - 1, w - 1, hgt + 1);
     }
     // Each visible pane's bytes: pane 1 framed on the left half, pane 2 on the right.
     if (FLength > 0) {
@@ -174,13 +176,15 @@ void TDiffOverviewStrip::paintEvent(QPaintEvent*) {
                 continue;
             }
             const int y0 = RowOf(first);
-            const int y1 = std::max(RowOf(last), y0 + 1);
+            const int y1 = std::max(RowOf(last), y0 + kFrameMinHeight - 1);
             const int x = index2 == 1 ? 0 : w / 2;
             p.drawRect(x, y0, w / 2 - 1, y1 - y0);
         }
     }
+    // Side edges only: a mark in the first or last row stays visible.
     p.setPen(palette().color(QPalette::Mid));
-    p.drawRect(0, 0, w - 1, height() - 1);
+    p.drawLine(0, 0, 0, height() - 1);
+    p.drawLine(w - 1, 0, w - 1, height() - 1);
 }
 
 void TDiffOverviewStrip::resizeEvent(QResizeEvent* event) {
