@@ -9,6 +9,9 @@ root=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 "$root/scripts/build.sh" build
 (cd "$root/build" && ctest --output-on-failure -j2)
 
+# The real program on a virtual X server: colours on screen, clean close.
+"$root/tests/e2e/window_on_x_server.sh" "$root/build/app/korvane"
+
 # Run longer by hand: tests/fuzz/run_fuzzers.sh 600
 "$root/tests/fuzz/run_fuzzers.sh" "${KORVANE_FUZZ_SECONDS:-10}"
 

@@ -7,8 +7,10 @@ packages=(
   cmake ninja-build g++ clang libclang-rt-14-dev
   libgtest-dev libbenchmark-dev hyperfine
   qt6-base-dev libqt6test6
+  dbus-daemon
   fonts-liberation2 fonts-dejavu-core
   desktop-file-utils appstream libglib2.0-bin libxml2-utils man-db dpkg-dev
+  xvfb xauth imagemagick xdotool
 )
 
 missing=()

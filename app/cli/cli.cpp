@@ -18,7 +18,8 @@ void PrintUsage(std::FILE* out) {
                "exits. The file names in the report are the arguments as given.\n"
                "\n"
                "With up to two file names, or new_window, korvane opens the comparison\n"
-               "window (not available in this build).\n"
+               "window (when built with it). A second start hands its file to the window\n"
+               "already open; new_window always opens another window.\n"
                "\n"
                "Exit status:\n"
                "  0  the report was written, whether or not the files differ\n"
@@ -27,6 +28,19 @@ void PrintUsage(std::FILE* out) {
                "  3  the report was written, but there were more than 999,999\n"
                "     difference runs and it lists the first 999,999\n",
                out);
+}
+
+bool WantsWindow(int argc, const char* const* argv) {
+    if (argc == 2) {
+        std::string_view arg = argv[1];
+        if (arg == "--help" || arg == "-h" || arg == "--version") {
+            return false;
+        }
+    }
+    if (argc == 4) {
+        return argv[3][0] == '\0';
+    }
+    return argc <= 3;
 }
 
 int RunCommandLine(int argc, const char* const* argv) {

@@ -1,3 +1,4 @@
+#include "app/cli/cli.h"
 #include "app/compare/batch_compare.h"
 #include "tests/support/temp_dir.h"
 
@@ -253,11 +254,40 @@ TEST(CommandLine, HelpVersionAndUsage) {
     r = Korvane({"--version"});
     EXPECT_EQ(0, r.status);
     EXPECT_EQ("korvane 0.1.0\n", r.out);
-    for (const auto& args : std::vector<std::vector<std::string>>{
-             {}, {"a"}, {"a", "b"}, {"a", "b", ""}, {"a", "b", "c", "d"}, {"new_window"}}) {
+    // Without the window, the window's command lines are refused as well.
+    std::vector<std::vector<std::string>> refused = {{"a", "b", "c", "d"}};
+#ifndef KORVANE_EXE_HAS_WINDOW
+    refused.insert(refused.end(), {{}, {"a"}, {"a", "b"}, {"a", "b", ""}, {"new_window"}});
+#endif
+    for (const auto& args : refused) {
         r = Korvane(args);
         EXPECT_EQ(2, r.status);
         EXPECT_EQ("", r.out);
         EXPECT_NE(std::string::npos, r.err.find("Usage: korvane"));
+    }
+}
+
+TEST(CommandLine, WhichArgumentsOpenTheWindow) {
+    struct Case {
+        std::vector<const char*> args;
+        bool window;
+    };
+    const Case cases[] = {
+        {{}, true},
+        {{"a"}, true},
+        {{"a", "b"}, true},
+        {{"new_window"}, true},
+        {{"a", "b", ""}, true},
+        {{"a", "b", "r"}, false},
+        {{"a", "b", "c", "d"}, false},
+        {{"--help"}, false},
+        {{"-h"}, false},
+        {{"--version"}, false},
+    };
+    for (const Case& c : cases) {
+        std::vector<const char*> argv = {"korvane"};
+        argv.insert(argv.end(), c.args.begin(), c.args.end());
+        EXPECT_EQ(c.window, korvane::WantsWindow(static_cast<int>(argv.size()), argv.data()))
+            << "arguments: " << c.args.size();
     }
 }
