@@ -93,6 +93,7 @@ TfmMainKorvane::TfmMainKorvane(const QStringList& args, QWidget* parent)
     CreateToolBar();
     CreateStatusBar();
     ConnectPanes();
+    FDiffViews = InstallDifferenceViews(*this, *FPanel, *ViewMenu);
     setAcceptDrops(true);
 
     const QString first = FArgs.value(0);
