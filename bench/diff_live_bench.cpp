@@ -43,7 +43,7 @@ void OverwriteKeepsRuns(benchmark::State& state) {
 }
 
 // A typed byte that fills the gap between two runs and, the next time, opens
-// it again: the list loses and gains a run, so the runs after it move.
+// it again: the list loses and gains a run at the same place.
 void OverwriteJoinsAndSplits(benchmark::State& state) {
     FullList f;
     const auto pos = static_cast<int32_t>(state.range(0)) | 1; // an equal byte
@@ -53,6 +53,24 @@ void OverwriteJoinsAndSplits(benchmark::State& state) {
         v = v == same ? static_cast<uint8_t>(same + 1) : same;
         f.list.UpdateOverwrite(f.a, f.b, pos, 1);
         benchmark::DoNotOptimize(f.list.DiffCount());
+    }
+    state.counters["runs"] = f.list.DiffCount();
+}
+
+// The same, alternating between the start and the end of the list: the free
+// entries kept where runs were last added or removed travel the whole list
+// each time (the worst case; edits near each other move next to nothing).
+void OverwriteFarApart(benchmark::State& state) {
+    FullList f;
+    const int32_t places[2] = {1, 1999995};
+    const uint8_t same[2] = {f.a[1], f.a[1999995]};
+    int k = 0;
+    for (auto _ : state) {
+        uint8_t& v = f.b[static_cast<size_t>(places[k])];
+        v = v == same[k] ? static_cast<uint8_t>(same[k] + 1) : same[k];
+        f.list.UpdateOverwrite(f.a, f.b, places[k], 1);
+        benchmark::DoNotOptimize(f.list.DiffCount());
+        k ^= 1;
     }
     state.counters["runs"] = f.list.DiffCount();
 }
@@ -91,5 +109,6 @@ void InsertRescan(benchmark::State& state) {
 
 BENCHMARK(OverwriteKeepsRuns)->Arg(0)->Arg(999998)->Arg(1999996);
 BENCHMARK(OverwriteJoinsAndSplits)->Arg(1)->Arg(999999)->Arg(1999995);
+BENCHMARK(OverwriteFarApart)->Unit(benchmark::kMicrosecond);
 BENCHMARK(InsertRescan)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();

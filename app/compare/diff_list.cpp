@@ -84,22 +84,23 @@ void TDiffList::Clear() {
     // Entries past the vectors read as the initial -1 and 0.
     FStarts.clear();
     FLengths.clear();
+    FGapAt = 0;
+    FGapLen = 0;
     FCount = 0;
     FOverflowed = false;
     FHasSurplus = false;
 }
 
 int32_t TDiffList::DiffStart(int32_t i) const {
-    return i >= 0 && static_cast<size_t>(i) < FStarts.size() ? FStarts[static_cast<size_t>(i)] : -1;
+    return i >= 0 && Phys(i) < FStarts.size() ? FStarts[Phys(i)] : -1;
 }
 
 int32_t TDiffList::DiffLength(int32_t i) const {
-    return i >= 0 && static_cast<size_t>(i) < FLengths.size() ? FLengths[static_cast<size_t>(i)]
-                                                              : 0;
+    return i >= 0 && Phys(i) < FLengths.size() ? FLengths[Phys(i)] : 0;
 }
 
 void TDiffList::Record(int32_t start, int32_t length) {
-    const auto i = static_cast<size_t>(FCount);
+    const size_t i = Phys(FCount);
     if (i < FStarts.size()) {
         FStarts[i] = start;
         FLengths[i] = length;
@@ -139,6 +140,7 @@ constexpr size_t kSecondHalfRuns = size_t{1} << 19;
 } // namespace
 
 void TDiffList::Build(std::span<const uint8_t> a, std::span<const uint8_t> b) {
+    CloseGap();
     FCount = 0;
     FOverflowed = false;
     FHasSurplus = false;

@@ -67,6 +67,20 @@ public:
     std::string StatusText(int32_t i) const;
 
 private:
+    // Live updates keep a gap of free entries in the arrays where runs were
+    // last added or removed, so that a change of the run count moves only the
+    // entries between that place and the new one. Logical run i sits at
+    // physical index Phys(i); Build works without a gap.
+    size_t Phys(int32_t i) const { return static_cast<size_t>(i < FGapAt ? i : i + FGapLen); }
+    int32_t StartAt(int32_t i) const { return FStarts[Phys(i)]; }
+    int32_t EndAt(int32_t i) const { return FStarts[Phys(i)] + FLengths[Phys(i)]; }
+    void MoveGapTo(int32_t i);
+    // Makes the gap at least need entries long.
+    void GrowGap(int32_t need);
+    void CloseGap();
+    // Drops the runs from count on.
+    void Truncate(int32_t count);
+    // Appends a run after the last one.
     void Record(int32_t start, int32_t length);
     // First run (below limit) whose end is at or after pos.
     int32_t FirstEndingAtOrAfter(int32_t pos, int32_t limit) const;
@@ -84,6 +98,8 @@ private:
     // The last run recorded is the longer side's surplus.
     bool FHasSurplus = false;
     int32_t FCapacity;
+    int32_t FGapAt = 0;
+    int32_t FGapLen = 0;
     // Reused by live updates, so that typing allocates nothing.
     std::vector<std::pair<int32_t, int32_t>> FScratch;
 };

@@ -14,14 +14,71 @@ int32_t MinSize(std::span<const uint8_t> a, std::span<const uint8_t> b) {
 
 } // namespace
 
+void TDiffList::MoveGapTo(int32_t i) {
+    if (FGapLen == 0) {
+        FGapAt = i;
+        return;
+    }
+    const long gap = FGapLen;
+    if (i < FGapAt) {
+        // Runs [i, gap) move up behind the gap.
+        const auto from = static_cast<long>(i);
+        const auto to = static_cast<long>(FGapAt);
+        std::copy_backward(FStarts.begin() + from, FStarts.begin() + to,
+                           FStarts.begin() + to + gap);
+        std::copy_backward(FLengths.begin() + from, FLengths.begin() + to,
+                           FLengths.begin() + to + gap);
+    } else if (i > FGapAt) {
+        // Runs [gap, i) move down in front of it.
+        const auto from = static_cast<long>(FGapAt) + gap;
+        const auto to = static_cast<long>(i) + gap;
+        std::copy(FStarts.begin() + from, FStarts.begin() + to, FStarts.begin() + FGapAt);
+        std::copy(FLengths.begin() + from, FLengths.begin() + to, FLengths.begin() + FGapAt);
+    }
+    FGapAt = i;
+}
+
+void TDiffList::GrowGap(int32_t need) {
+    if (FGapLen >= need) {
+        return;
+    }
+    // Grown by a share of the list, so that growing is rare.
+    const int32_t extra = std::max(need - FGapLen, FCount / 16 + 16);
+    const size_t used = static_cast<size_t>(FCount) + static_cast<size_t>(FGapLen);
+    if (FStarts.size() < used + static_cast<size_t>(extra)) {
+        FStarts.resize(used + static_cast<size_t>(extra), -1);
+        FLengths.resize(used + static_cast<size_t>(extra), 0);
+    }
+    const auto from = static_cast<long>(FGapAt) + FGapLen;
+    const auto to = static_cast<long>(used);
+    std::copy_backward(FStarts.begin() + from, FStarts.begin() + to, FStarts.begin() + to + extra);
+    std::copy_backward(FLengths.begin() + from, FLengths.begin() + to,
+                       FLengths.begin() + to + extra);
+    FGapLen += extra;
+}
+
+void TDiffList::CloseGap() {
+    MoveGapTo(FCount);
+    FGapAt = 0;
+    FGapLen = 0;
+}
+
+void TDiffList::Truncate(int32_t count) {
+    FCount = count;
+    if (FGapAt > FCount) {
+        // Nothing after the gap is kept.
+        FGapAt = FCount;
+        FGapLen = 0;
+    }
+}
+
 int32_t TDiffList::FirstEndingAtOrAfter(int32_t pos, int32_t limit) const {
     // Runs are sorted and disjoint, so their ends ascend as their starts do.
     int32_t lo = 0;
     int32_t hi = limit;
     while (lo < hi) {
         const int32_t mid = lo + (hi - lo) / 2;
-        const auto i = static_cast<size_t>(mid);
-        if (int64_t{FStarts[i]} + FLengths[i] >= pos) {
+        if (EndAt(mid) >= pos) {
             hi = mid;
         } else {
             lo = mid + 1;
@@ -45,10 +102,9 @@ void TDiffList::ScanTail(std::span<const uint8_t> a, std::span<const uint8_t> b,
             break;
         }
         const size_t end = FindFirstEqual(pa, pb, j + 1, n);
-        const auto last = static_cast<size_t>(FCount - 1);
-        if (FCount > 0 && static_cast<size_t>(FStarts[last]) + FLengths[last] == j) {
+        if (FCount > 0 && static_cast<size_t>(EndAt(FCount - 1)) == j) {
             // The run before pos goes on.
-            FLengths[last] += static_cast<int32_t>(end - j);
+            FLengths[Phys(FCount - 1)] += static_cast<int32_t>(end - j);
         } else if (FCount >= FCapacity) {
             // The rest (and the surplus) is not recorded; the scan can stop.
             FOverflowed = true;
@@ -70,26 +126,25 @@ void TDiffList::ScanTail(std::span<const uint8_t> a, std::span<const uint8_t> b,
 
 void TDiffList::UpdateFrom(std::span<const uint8_t> a, std::span<const uint8_t> b, int32_t pos) {
     const bool hadCurrent = FIndex >= 0 && FIndex < FCount;
-    const int32_t currentStart = hadCurrent ? FStarts[static_cast<size_t>(FIndex)] : -1;
+    const int32_t currentStart = hadCurrent ? StartAt(FIndex) : -1;
     if (FHasSurplus) {
-        --FCount;
+        Truncate(FCount - 1);
         FHasSurplus = false;
     }
     int32_t from = std::clamp(pos, 0, MinSize(a, b));
     if (FOverflowed && FCount > 0) {
         // The list is exact only up to its last run: what lies beyond was
         // never recorded and has to be looked at again.
-        const auto last = static_cast<size_t>(FCount - 1);
-        from = std::min(from, FStarts[last] + FLengths[last]);
+        from = std::min(from, EndAt(FCount - 1));
     }
     FOverflowed = false;
     const int32_t k = FirstEndingAtOrAfter(from, FCount);
-    if (k < FCount && FStarts[static_cast<size_t>(k)] < from) {
+    if (k < FCount && StartAt(k) < from) {
         // The run across pos keeps what lies before pos.
-        FLengths[static_cast<size_t>(k)] = from - FStarts[static_cast<size_t>(k)];
-        FCount = k + 1;
+        FLengths[Phys(k)] = from - StartAt(k);
+        Truncate(k + 1);
     } else {
-        FCount = k;
+        Truncate(k);
     }
     ScanTail(a, b, from);
     if (hadCurrent && currentStart >= from) {
@@ -109,8 +164,7 @@ void TDiffList::UpdateOverwrite(std::span<const uint8_t> a, std::span<const uint
     }
     const int32_t normal = FCount - (FHasSurplus ? 1 : 0);
     if (FOverflowed) {
-        const auto last = static_cast<size_t>(normal - 1);
-        const int32_t lastEnd = normal > 0 ? FStarts[last] + FLengths[last] : 0;
+        const int32_t lastEnd = normal > 0 ? EndAt(normal - 1) : 0;
         if (q >= lastEnd) {
             // Reaches beyond the recorded runs: scan on until the list is full.
             UpdateFrom(a, b, p);
@@ -127,7 +181,7 @@ void TDiffList::UpdateOverwrite(std::span<const uint8_t> a, std::span<const uint
         int32_t h = normal;
         while (l < h) {
             const int32_t mid = l + (h - l) / 2;
-            if (FStarts[static_cast<size_t>(mid)] <= q) {
+            if (StartAt(mid) <= q) {
                 l = mid + 1;
             } else {
                 h = mid;
@@ -147,8 +201,8 @@ void TDiffList::UpdateOverwrite(std::span<const uint8_t> a, std::span<const uint
             pieces.emplace_back(start, end - start);
         }
     };
-    if (lo < hiEnd && FStarts[static_cast<size_t>(lo)] < p) {
-        add(FStarts[static_cast<size_t>(lo)], p);
+    if (lo < hiEnd && StartAt(lo) < p) {
+        add(StartAt(lo), p);
     }
     {
         const uint8_t* pa = a.data();
@@ -166,41 +220,26 @@ void TDiffList::UpdateOverwrite(std::span<const uint8_t> a, std::span<const uint
         }
     }
     if (lo < hiEnd) {
-        const auto h = static_cast<size_t>(hiEnd - 1);
-        const int32_t hEnd = FStarts[h] + FLengths[h];
+        const int32_t hEnd = EndAt(hiEnd - 1);
         if (hEnd > q) {
             add(q, hEnd);
         }
     }
 
     const bool hadCurrent = FIndex >= 0 && FIndex < FCount;
-    const int32_t currentStart = hadCurrent ? FStarts[static_cast<size_t>(FIndex)] : -1;
+    const int32_t currentStart = hadCurrent ? StartAt(FIndex) : -1;
     const auto m = static_cast<int32_t>(pieces.size());
     const int32_t delta = m - (hiEnd - lo);
     if (delta != 0) {
-        // Splice: the runs after the edit move by delta places.
-        const auto needed = static_cast<size_t>(FCount + std::max(delta, 0));
-        if (FStarts.size() < needed) {
-            FStarts.resize(needed, -1);
-            FLengths.resize(needed, 0);
-        }
-        const auto from = static_cast<long>(hiEnd);
-        const auto to = static_cast<long>(FCount);
-        const long shift = delta;
-        if (delta > 0) {
-            std::copy_backward(FStarts.begin() + from, FStarts.begin() + to,
-                               FStarts.begin() + to + shift);
-            std::copy_backward(FLengths.begin() + from, FLengths.begin() + to,
-                               FLengths.begin() + to + shift);
-        } else {
-            std::copy(FStarts.begin() + from, FStarts.begin() + to, FStarts.begin() + from + shift);
-            std::copy(FLengths.begin() + from, FLengths.begin() + to,
-                      FLengths.begin() + from + shift);
-        }
+        // Splice at the gap: only the runs between the gap and the edit move.
+        MoveGapTo(hiEnd);
+        GrowGap(delta);
+        FGapAt = lo + m;
+        FGapLen -= delta;
     }
     for (int32_t i = 0; i < m; ++i) {
-        FStarts[static_cast<size_t>(lo + i)] = pieces[static_cast<size_t>(i)].first;
-        FLengths[static_cast<size_t>(lo + i)] = pieces[static_cast<size_t>(i)].second;
+        FStarts[Phys(lo + i)] = pieces[static_cast<size_t>(i)].first;
+        FLengths[Phys(lo + i)] = pieces[static_cast<size_t>(i)].second;
     }
     FCount += delta;
 
@@ -221,14 +260,13 @@ void TDiffList::UpdateOverwrite(std::span<const uint8_t> a, std::span<const uint
 
     if (FCount > FCapacity) {
         // More runs than room: the last ones (and the surplus) drop out.
-        FCount = FCapacity;
+        Truncate(FCapacity);
         FHasSurplus = false;
         FOverflowed = true;
     } else if (FOverflowed && delta < 0) {
         // Room again: runs beyond the last recorded one move up into it.
         FOverflowed = false;
-        const auto last = static_cast<size_t>(FCount - 1);
-        ScanTail(a, b, FCount > 0 ? FStarts[last] + FLengths[last] : 0);
+        ScanTail(a, b, FCount > 0 ? EndAt(FCount - 1) : 0);
     }
     FIndex = FCount == 0 ? 0 : std::clamp(FIndex, 0, FCount - 1);
 }
