@@ -36,7 +36,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::vector<uint8_t> side[2];
     size_t k = 1;
     for (int s = 0; s < 2 && k < size; ++s) {
-        const size_t n = std::min<size_t>(data[k++] % 65, size - k);
+        const size_t want = data[k++] % 65;
+        const size_t n = std::min<size_t>(want, size - k);
         for (size_t i = 0; i < n; ++i) {
             side[s].push_back(data[k++] & 3);
         }
