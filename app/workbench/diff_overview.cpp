@@ -275,7 +275,19 @@ bool TDiffOverview::eventFilter(QObject* watched, QEvent* event) {
 
 void TDiffOverview::ListChanged() {
     FStrip->Invalidate();
-    FSummary->setText(SummaryText());
+    // Summing the runs waits while nobody can see the result.
+    FSummaryStale = isHidden() && testAttribute(Qt::WA_WState_ExplicitShowHide);
+    if (!FSummaryStale) {
+        FSummary->setText(SummaryText());
+    }
+}
+
+void TDiffOverview::showEvent(QShowEvent* event) {
+    if (FSummaryStale) {
+        FSummaryStale = false;
+        FSummary->setText(SummaryText());
+    }
+    QWidget::showEvent(event);
 }
 
 QString TDiffOverview::SummaryText() const {

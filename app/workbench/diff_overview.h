@@ -82,6 +82,7 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void ListChanged();
@@ -89,6 +90,8 @@ private:
     TComparePair& FPair;
     TDiffOverviewStrip* FStrip;
     QLabel* FSummary;
+    // The list changed while the overview was hidden.
+    bool FSummaryStale = false;
 };
 
 } // namespace korvane

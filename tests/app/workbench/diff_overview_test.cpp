@@ -188,6 +188,13 @@ private slots:
         f.panel.Pane2().Core().IntChangeByte(f.panel.Pane2().Core().GetDataAt(600), 0, 600, 0, 2);
         QCOMPARE(f.Pixel(60), kLime);
         QCOMPARE(f.overview.Summary().text(), QStringLiteral("2 runs\n99.8% equal"));
+        // Hidden, the line waits for the next show.
+        f.overview.hide();
+        f.panel.Pane2().Core().IntChangeByte(0, 1, 600, 0, 2);
+        f.panel.Pane2().Core().IntChangeByte(f.panel.Pane2().Core().GetDataAt(700), 0, 700, 0, 2);
+        QCOMPARE(f.overview.Summary().text(), QStringLiteral("2 runs\n99.8% equal"));
+        f.overview.show();
+        QCOMPARE(f.overview.Summary().text(), QStringLiteral("3 runs\n99.7% equal"));
     }
 };
 
