@@ -236,6 +236,9 @@ private slots:
         QTest::newRow("missing first")
             << QStringList{FDir.filePath("none"), FB} << QString() << FB << 1;
         QTest::newRow("new_window") << QStringList{"new_window"} << QString() << QString() << 0;
+        // Larger than a document may be: refused on loading, skipped silently.
+        QTest::newRow("unreadable first")
+            << QStringList{FDir.filePath("huge.bin"), FB} << QString() << FB << 1;
         QTest::newRow("empty report name") << QStringList{FA, FB, ""} << FA << FB << 3;
     }
     void commandLineLoad() {
@@ -243,6 +246,10 @@ private slots:
         QFETCH(QString, file1);
         QFETCH(QString, file2);
         QFETCH(int, diffs);
+        QFile huge(FDir.filePath("huge.bin"));
+        QVERIFY(huge.open(QIODevice::WriteOnly) && huge.resize(qint64(3) << 30));
+        huge.close();
+        TBoxAnswerer answerer({QMessageBox::Ok});
         TfmMainKorvane w(args);
         w.show();
         if (!file1.isEmpty()) {
@@ -264,6 +271,7 @@ private slots:
         QVERIFY(!w.firstdef->isEnabled() && !w.prevdef->isEnabled());
         QCOMPARE(w.CSpinEdit1->isEnabled(), diffs != 0);
         QCOMPARE(w.PanelText(1), QStringLiteral("ReadOnly"));
+        QCOMPARE(answerer.Seen().count, 0);
     }
 
     void commandStatesFollowLoadsEditsAndFocus() {
@@ -312,6 +320,41 @@ private slots:
         QCOMPARE(ReadFile(FA).at(0), char('A' ^ 0xFF));
     }
 
+    // Check marks follow the commands on the next pass; the tool bar's check
+    // box shows the same as its command.
+    void checkMarksFollowCommands_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("initially");
+        QTest::newRow("Horizontal") << "Hor" << true;
+        QTest::newRow("Scroll synchronization") << "scrollsyn" << false;
+        QTest::newRow("File 1 Visible") << "File1visible1" << true;
+        QTest::newRow("File 2 Visible") << "File2visible1" << true;
+    }
+    void checkMarksFollowCommands() {
+        QFETCH(QString, name);
+        QFETCH(bool, initially);
+        TfmMainKorvane w({FA, FB});
+        w.show();
+        QTRY_VERIFY(w.Pane2().Core().HasFile());
+        Settle(w);
+        auto* action = w.findChild<QAction*>(name);
+        QCOMPARE(action->isChecked(), initially);
+        for (bool expected : {!initially, initially}) {
+            action->trigger();
+            Settle(w);
+            QCOMPARE(action->isChecked(), expected);
+            if (action == w.scrollsyn) {
+                QCOMPARE(w.ScrollSyncBox->isChecked(), expected);
+            }
+        }
+        // The box runs the command as well.
+        if (action == w.scrollsyn) {
+            w.ScrollSyncBox->click();
+            Settle(w);
+            QVERIFY(w.scrollsyn->isChecked() && w.ScrollSyncBox->isChecked());
+        }
+    }
+
     // The difference shortcuts work while a pane has the focus.
     void differenceKeysFromAPane() {
         TfmMainKorvane w({FA, FB});
@@ -338,6 +381,7 @@ private slots:
     void idlePassesAreCoalesced() {
         TfmMainKorvane w({FA, FB});
         w.show();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
         QTRY_VERIFY(w.Pane2().Core().HasFile());
         Settle(w);
         const int before = w.Updater().PassCount();
@@ -451,10 +495,33 @@ private slots:
         } else if (trigger == "new") {
             QCOMPARE(pane.Core().GetDataSize(), 0);
             QVERIFY(!w->Pane1().Core().ReadOnlyView && !w->Pane2().Core().ReadOnlyView);
+            QVERIFY(w->Pane1().Core().GetInsertMode() && w->Pane2().Core().GetInsertMode());
+            Settle(*w);
+            QCOMPARE(w->PanelText(1), QStringLiteral("Insert"));
+            QVERIFY(!w->Readonly->isChecked() && !w->ReadonlyBox->isChecked());
         } else {
             QTRY_COMPARE(Name(pane), FC);
             QVERIFY(!pane.Core().GetModified());
         }
+    }
+
+    // Save As writes the current pane under the chosen name, which it keeps.
+    void saveAs() {
+        TfmMainKorvane w;
+        w.show();
+        Open(w, 1, {FA});
+        Touch(w.Pane1());
+        const QString out = FDir.filePath("copy.bin");
+        w.SaveDialog.Execute = [&](korvane::TSaveDialog& d) {
+            d.FileName = out;
+            return true;
+        };
+        w.FileSaveAs1->trigger();
+        QCOMPARE(ReadFile(out), QByteArray(1, char('A' ^ 0xFF)) + QByteArray(19, 'A'));
+        QCOMPARE(ReadFile(FA), QByteArray(20, 'A'));
+        QCOMPARE(Name(w.Pane1()), out);
+        QVERIFY(!w.Pane1().Core().GetModified());
+        QCOMPARE(w.PanelText(2), "File1: " + out);
     }
 
     // Yes on a document without a file runs Save As; cancelling it keeps the window.
@@ -594,13 +661,14 @@ private slots:
         QDesktopServices::setUrlHandler("file", &catcher, "open");
         uint32_t now = 1000;
         w.MilliClock = [&] { return now; };
-        const int panel2 = w.StatusPanel(2)->geometry().center().x();
-        w.StatusBarMouseUp(panel2);
+        // Real clicks, each counted once.
+        auto clickPanel2 = [&] { QTest::mouseClick(w.StatusPanel(2), Qt::LeftButton); };
+        clickPanel2();
         now += 500;
-        w.StatusBarMouseUp(panel2);
+        clickPanel2();
         QCOMPARE(opened.size(), 0);
         now += 399;
-        w.StatusBarMouseUp(panel2);
+        clickPanel2();
         QTRY_COMPARE(opened.size(), 1);
         QCOMPARE(opened.first().toLocalFile(), FDir.path());
         QCOMPARE(w.LastFilePanelClick(), now);
@@ -608,14 +676,36 @@ private slots:
 
         int inserts = 0;
         connect(w.InsertMode1, &QAction::triggered, this, [&] { ++inserts; });
-        const int panel1 = w.StatusPanel(1)->geometry().center().x();
-        w.StatusBarMouseUp(panel1);
+        QTest::mouseClick(w.StatusPanel(1), Qt::LeftButton);
         QCOMPARE(inserts, 0);
         w.InsertMode1->setEnabled(true);
-        w.StatusBarMouseUp(panel1);
+        QTest::mouseClick(w.StatusPanel(1), Qt::LeftButton);
         QCOMPARE(inserts, 1);
+        // Beyond panel 2 is still the file panel's side.
+        now += 5000;
+        w.StatusBarMouseUp(w.StatusPanel(2)->geometry().right() + 20);
+        QCOMPARE(w.LastFilePanelClick(), now);
         w.StatusBarMouseUp(w.StatusPanel(0)->geometry().center().x());
         QCOMPARE(inserts, 1);
+    }
+
+    // "-" typed anywhere in the window is Insert Mode, while that is enabled.
+    void minusKeyIsInsertMode() {
+        TfmMainKorvane w({FA, FB});
+        w.show();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        QTRY_VERIFY(w.Pane2().Core().HasFile());
+        w.Pane2().setFocus();
+        int inserts = 0;
+        connect(w.InsertMode1, &QAction::triggered, this, [&] { ++inserts; });
+        QTest::keyClick(&w.Pane2(), Qt::Key_Minus);
+        QCOMPARE(inserts, 0);
+        w.InsertMode1->setEnabled(true);
+        QTest::keyClick(&w.Pane2(), Qt::Key_Minus);
+        QTest::keyClick(w.CSpinEdit1, Qt::Key_Minus);
+        QCOMPARE(inserts, 2);
+        QTest::keyClick(&w.Pane2(), Qt::Key_A);
+        QCOMPARE(inserts, 2);
     }
 
     // Help and the vendor's links go to the desktop; without a help file
@@ -650,15 +740,20 @@ private slots:
     void errorsReachAMessageBox() {
         TfmMainKorvane w;
         w.show();
+        Open(w, 1, {FA, FB});
+        QCOMPARE(w.Pair().DiffCount(), 3);
         {
             TBoxAnswerer answerer({QMessageBox::Ok});
-            Open(w, 1, {FDir.filePath("missing.bin")});
+            Open(w, 2, {FDir.filePath("missing.bin")});
             QCOMPARE(answerer.Seen().count, 1);
             QCOMPARE(answerer.Seen().title, QStringLiteral("Korvane"));
             QVERIFY(answerer.Seen().text.startsWith("Cannot open"));
         }
-        Open(w, 1, {FA});
-        QCOMPARE(Name(w.Pane1()), FA);
+        // A file that cannot be opened leaves the pane and the list as they were.
+        QCOMPARE(Name(w.Pane2()), FB);
+        QCOMPARE(w.Pair().DiffCount(), 3);
+        Open(w, 2, {FC});
+        QCOMPARE(Name(w.Pane2()), FC);
     }
 
     // The report's dialog: its filter, the ".txt" rule and Cancel.
@@ -715,6 +810,20 @@ private slots:
         QCOMPARE(answerer.Seen().count, 1);
         QCOMPARE(answerer.Seen().title, QStringLiteral("Korvane"));
         QVERIFY(answerer.Seen().text.contains("no/such/folder/r.txt"));
+    }
+
+    // A right click in a pane's data opens the shared pane menu.
+    void paneContextMenu() {
+        TfmMainKorvane w({FA, FB});
+        w.show();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        QTRY_VERIFY(w.Pane2().isVisible());
+        QWidget* viewport = w.Pane2().viewport();
+        const QPoint at(viewport->width() / 2, viewport->height() / 2);
+        QContextMenuEvent event(QContextMenuEvent::Mouse, at, viewport->mapToGlobal(at));
+        QApplication::sendEvent(viewport, &event);
+        QTRY_VERIFY(w.PanePopupMenu->isVisible());
+        w.PanePopupMenu->close();
     }
 
     // A double-click on the bare panel is Open File 1.
