@@ -2,10 +2,12 @@
 // first-start values, the overview's place at the right edge outside Panel1,
 // and both settings kept for the next window.
 #include "app/workbench/compare_pair.h"
+#include "app/workbench/cspin_edit.h"
 #include "app/workbench/diff_overview.h"
 #include "app/workbench/difference_views.h"
 #include "app/workbench/main_window.h"
 #include "app/workbench/pane_panel.h"
+#include "tests/support/editor_fixtures.h"
 
 #include <QAction>
 #include <QMenu>
@@ -44,6 +46,26 @@ private slots:
         v.DiffOverview1->trigger();
         QVERIFY(!v.Overview->isVisible());
         QTRY_COMPARE(w.Panel1().width(), client->width());
+    }
+
+    void liveEditsReachTheToolBarSpinnerAndTheStatusBar() {
+        TfmMainKorvane w;
+        std::vector<uint8_t> a(64, 0);
+        std::vector<uint8_t> b = a;
+        b[10] = 1;
+        testsupport::LoadBytes(w.Pane1().Core(), a);
+        testsupport::LoadBytes(w.Pane2().Core(), b);
+        w.Pair().Update1Click();
+        QCOMPARE(w.CSpinEdit1->MaxValue(), 1);
+        w.DiffViews().LiveDifferences1->trigger();
+        w.Pane2().Core().IntChangeByte(0, 7, 40, 0, 4);
+        QCOMPARE(w.CSpinEdit1->MaxValue(), 2);
+        QCOMPARE(w.PanelText(0), w.Pair().DiffStatusText(w.Pair().DiffIndex()));
+        QTRY_VERIFY(w.nextdef->isEnabled());
+        // Off again: the next edit waits for a rebuild, as without the setting.
+        w.DiffViews().LiveDifferences1->trigger();
+        w.Pane2().Core().IntChangeByte(0, 7, 50, 0, 4);
+        QCOMPARE(w.CSpinEdit1->MaxValue(), 2);
     }
 
     void bothSettingsAreKeptForTheNextWindow() {
