@@ -134,10 +134,22 @@ void TComparePair::DataChanged(const vid::TVIDDataChange& change) {
         return;
     }
     const int32_t oldStart = FDiffs.DiffStart(FDiffs.DiffIndex());
-    if (change.Kind == vid::TVIDDataChangeKind::dcOverwrite) {
-        FDiffs.UpdateOverwrite(Bytes(FPane1), Bytes(FPane2), change.Pos, change.Count);
-    } else {
-        FDiffs.UpdateFrom(Bytes(FPane1), Bytes(FPane2), change.Pos);
+    try {
+        if (change.Kind == vid::TVIDDataChangeKind::dcOverwrite) {
+            FDiffs.UpdateOverwrite(Bytes(FPane1), Bytes(FPane2), change.Pos, change.Count);
+        } else {
+            FDiffs.UpdateFrom(Bytes(FPane1), Bytes(FPane2), change.Pos);
+        }
+    } catch (const std::exception& e) {
+        // This runs inside the editor's own edit, which must not be cut
+        // short: the list goes back to waiting for rebuilds instead.
+        FLive = false;
+        FDiffs.Clear();
+        SyncSpinnerBounds();
+        emit commandStatesChanged();
+        emit diffsChanged();
+        emit errorRaised(QString::fromUtf8(e.what()));
+        return;
     }
     SyncSpinnerBounds();
     const int32_t i = FDiffs.DiffIndex();

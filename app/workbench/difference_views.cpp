@@ -9,6 +9,7 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QSettings>
+#include <QSignalBlocker>
 
 namespace korvane {
 
@@ -67,6 +68,15 @@ TDifferenceViews InstallDifferenceViews(QMainWindow& window, TPanePanel& panel, 
     QObject::connect(views.LiveDifferences1, &QAction::toggled, &pair, [&pair](bool on) {
         pair.SetLiveDifferences(on);
         Store(kLiveDifferencesKey, on);
+    });
+    // The pair turns live mode off by itself when an update fails; the check
+    // follows without changing what is stored.
+    QAction* liveAction = views.LiveDifferences1;
+    QObject::connect(&pair, &TComparePair::commandStatesChanged, liveAction, [&pair, liveAction] {
+        if (liveAction->isChecked() != pair.LiveDifferences()) {
+            const QSignalBlocker quiet(liveAction);
+            liveAction->setChecked(pair.LiveDifferences());
+        }
     });
     QObject::connect(views.DiffOverview1, &QAction::toggled, overview, [overview](bool on) {
         overview->setVisible(on);
