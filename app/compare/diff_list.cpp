@@ -130,21 +130,23 @@ void TDiffList::Clear() {
     // Entries past the vectors read as the initial -1 and 0.
     FStarts.clear();
     FLengths.clear();
+    FGapAt = 0;
+    FGapLen = 0;
     FCount = 0;
     FOverflowed = false;
+    FHasSurplus = false;
 }
 
 int32_t TDiffList::DiffStart(int32_t i) const {
-    return i >= 0 && static_cast<size_t>(i) < FStarts.size() ? FStarts[static_cast<size_t>(i)] : -1;
+    return i >= 0 && Phys(i) < FStarts.size() ? FStarts[Phys(i)] : -1;
 }
 
 int32_t TDiffList::DiffLength(int32_t i) const {
-    return i >= 0 && static_cast<size_t>(i) < FLengths.size() ? FLengths[static_cast<size_t>(i)]
-                                                              : 0;
+    return i >= 0 && Phys(i) < FLengths.size() ? FLengths[Phys(i)] : 0;
 }
 
 void TDiffList::Record(int32_t start, int32_t length) {
-    const auto i = static_cast<size_t>(FCount);
+    const size_t i = Phys(FCount);
     if (i < FStarts.size()) {
         FStarts[i] = start;
         FLengths[i] = length;
@@ -184,13 +186,15 @@ constexpr size_t kSecondHalfRuns = size_t{1} << 19;
 } // namespace
 
 void TDiffList::Build(std::span<const uint8_t> a, std::span<const uint8_t> b) {
+    CloseGap();
     FCount = 0;
     FOverflowed = false;
+    FHasSurplus = false;
     const size_t n = std::min(a.size(), b.size());
     const uint8_t* pa = a.data();
     const uint8_t* pb = b.data();
     auto recordRun = [this](size_t start, size_t length) {
-        if (FCount >= Capacity) {
+        if (FCount >= FCapacity) {
             FOverflowed = true;
             return false;
         }
@@ -255,13 +259,13 @@ void TDiffList::Build(std::span<const uint8_t> a, std::span<const uint8_t> b) {
                 FLengths[FCount - 1] += upper[0].second;
                 k = 1;
             }
-            for (; k < upper.size() && FCount < Capacity; ++k) {
+            for (; k < upper.size() && FCount < FCapacity; ++k) {
                 Record(upper[k].first, upper[k].second);
             }
-            if (k < upper.size() || (FCount >= Capacity && upperStop < n)) {
+            if (k < upper.size() || (FCount >= FCapacity && upperStop < n)) {
                 FOverflowed = true;
             }
-            resume = FCount < Capacity ? upperStop : n;
+            resume = FCount < FCapacity ? upperStop : n;
         }
     }
     if (resume < n) {
@@ -270,9 +274,10 @@ void TDiffList::Build(std::span<const uint8_t> a, std::span<const uint8_t> b) {
     // The surplus of the longer file is a run of its own, also right after a
     // run that reaches the end of the shorter one.
     if (a.size() != b.size()) {
-        if (FCount < Capacity) {
+        if (FCount < FCapacity) {
             const size_t surplus = std::max(a.size(), b.size()) - n;
             Record(static_cast<int32_t>(n), static_cast<int32_t>(surplus));
+            FHasSurplus = true;
         } else {
             FOverflowed = true;
         }

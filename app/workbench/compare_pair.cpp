@@ -9,7 +9,11 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <QSignalBlocker>
+
+#include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstring>
 #include <span>
 #include <system_error>
@@ -56,6 +60,9 @@ TComparePair::TComparePair(TPanePanel& panel)
         FHooks[index - 1] = new TPaneEventHook(*this, pane, index);
         pane.Colors().SetBackground(FColors.samec);
         pane.Colors().SetActiveFieldBackground(FColors.samec);
+        pane.Core().Document().OnDataChange = [this](const vid::TVIDDataChange& change) {
+            DataChanged(change);
+        };
     }
     connect(&panel, &TPanePanel::commandStatesChanged, this, &TComparePair::commandStatesChanged);
 }
@@ -65,6 +72,7 @@ TComparePair::~TComparePair() {
     for (int index : {1, 2}) {
         Pane(index).OnDrawCell = nullptr;
         Pane(index).OnDblClick = nullptr;
+        Pane(index).Core().Document().OnDataChange = nullptr;
         delete FHooks[index - 1];
     }
 }
@@ -82,6 +90,8 @@ void TComparePair::SetColors(const TCompareColors& colors) {
         pane.Colors().SetActiveFieldBackground(colors.samec);
         pane.InvalidateAll();
     }
+    // Views drawn from the list use the same colours.
+    emit diffsChanged();
 }
 
 void TComparePair::DrawCell(TCustomVIDarOdurir& sender, TVIDCellCanvas& canvas, int32_t col,
@@ -103,6 +113,106 @@ void TComparePair::Update1Click() {
     FPane1.InvalidateAll();
     FPane2.InvalidateAll();
     emit commandStatesChanged();
+    emit diffsChanged();
+}
+
+// ---------------------------------------------------------------- live differences
+
+void TComparePair::SetLiveDifferences(bool on) {
+    if (on == FLive) {
+        return;
+    }
+    FLive = on;
+    if (on) {
+        Update1Click();
+    }
+    emit commandStatesChanged();
+}
+
+void TComparePair::DataChanged(const vid::TVIDDataChange& change) {
+    if (!FLive) {
+        return;
+    }
+    const int32_t oldStart = FDiffs.DiffStart(FDiffs.DiffIndex());
+    try {
+        if (change.Kind == vid::TVIDDataChangeKind::dcOverwrite) {
+            FDiffs.UpdateOverwrite(Bytes(FPane1), Bytes(FPane2), change.Pos, change.Count);
+        } else {
+            FDiffs.UpdateFrom(Bytes(FPane1), Bytes(FPane2), change.Pos);
+        }
+    } catch (const std::exception& e) {
+        // This runs inside the editor's own edit, which must not be cut
+        // short: the list goes back to waiting for rebuilds instead.
+        FLive = false;
+        FDiffs.Clear();
+        SyncSpinnerBounds();
+        emit commandStatesChanged();
+        emit diffsChanged();
+        emit errorRaised(QString::fromUtf8(e.what()));
+        return;
+    }
+    SyncSpinnerBounds();
+    const int32_t i = FDiffs.DiffIndex();
+    if (FSpin && FDiffs.DiffCount() > 0 && FSpin->Value() != i + 1) {
+        // Only the number follows: the carets stay where the user is typing.
+        const QSignalBlocker quiet(FSpin);
+        FSpin->SetValue(i + 1);
+    }
+    if (FDiffs.DiffStart(i) != oldStart) {
+        // The different-start colour moves with the current run.
+        FPane1.InvalidateAll();
+        FPane2.InvalidateAll();
+    }
+    SetStatus(FDiffs.DiffCount() > 0 ? DiffStatusText(i) : QStringLiteral("No differences"));
+    emit commandStatesChanged();
+    emit diffsChanged();
+}
+
+int32_t TComparePair::LongerSize() const {
+    return std::max(FPane1.Core().GetDataSize(), FPane2.Core().GetDataSize());
+}
+
+void TComparePair::ShowPosition(int32_t pos) {
+    const int32_t count = FDiffs.DiffCount();
+    if (count > 0) {
+        // The run holding pos, else the nearer of its neighbours.
+        int32_t lo = 0;
+        int32_t hi = count;
+        while (lo < hi) {
+            const int32_t mid = lo + (hi - lo) / 2;
+            if (int64_t{FDiffs.DiffStart(mid)} + FDiffs.DiffLength(mid) <= pos) {
+                lo = mid + 1;
+            } else {
+                hi = mid;
+            }
+        }
+        int32_t best = std::min(lo, count - 1);
+        if (lo > 0 && (lo == count || FDiffs.DiffStart(lo) > pos)) {
+            const int64_t before =
+                int64_t{pos} - (int64_t{FDiffs.DiffStart(lo - 1)} + FDiffs.DiffLength(lo - 1) - 1);
+            const int64_t after = lo < count ? int64_t{FDiffs.DiffStart(lo)} - pos : INT64_MAX;
+            best = before <= after ? lo - 1 : lo;
+        }
+        FDiffs.SpinTo(best + 1);
+    }
+    for (TVIDarOdurirEx* pane : {&FPane1, &FPane2}) {
+        const int32_t size = pane->Core().GetDataSize();
+        if (size > 0) {
+            pane->Core().Seek(std::clamp(pos, 0, size - 1), 0);
+        }
+    }
+    FPane2.InvalidateAll();
+    FPane1.InvalidateAll();
+    if (count > 0) {
+        const int32_t i = FDiffs.DiffIndex();
+        SetStatus(DiffStatusText(i));
+        if (FSpin) {
+            const QSignalBlocker quiet(FSpin);
+            FSpin->SetValue(i + 1);
+        }
+    }
+    emit commandStatesChanged();
+    emit diffsChanged();
 }
 
 void TComparePair::SyncSpinnerBounds() {
@@ -137,6 +247,7 @@ void TComparePair::ShowRun(int32_t i) {
     FPane2.InvalidateAll();
     FPane1.InvalidateAll();
     SetStatus(DiffStatusText(i));
+    emit diffsChanged();
 }
 
 void TComparePair::ShowCurrentAndSpin() {

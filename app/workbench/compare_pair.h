@@ -20,6 +20,12 @@
 //  - scrollsynExecute() / ScrollSynChecked(): the Scroll synchronization command.
 //  - WriteDifferences(fileName): the differences report of the current list.
 //  - Colors() / SetColors(): the four comparison colours.
+//  - SetLiveDifferences(on) / LiveDifferences(): View > Live Differences (the
+//    window stores it per user). While on, every change of either document
+//    updates the list, the spinner and status panel 0 at once.
+//  - diffsChanged(): the list, its current run or the colours changed
+//    (rebuild, live update, navigation); views drawn from the list (the
+//    overview) follow it.
 #pragma once
 
 #include "app/compare/diff_list.h"
@@ -71,6 +77,17 @@ public:
     // bounds and repaints both panes. The current index is kept.
     void Update1Click();
 
+    // --- live differences ---
+    bool LiveDifferences() const { return FLive; }
+    // Turning it on rebuilds the list (it may be stale); off leaves the list
+    // to the rebuilds of loads and edit commands again.
+    void SetLiveDifferences(bool on);
+    // Moves both panes to position pos (their carets, scrolled into view),
+    // makes the run at or nearest to pos current and shows it.
+    void ShowPosition(int32_t pos);
+    // Longest of the two documents, in bytes.
+    int32_t LongerSize() const;
+
     void firstdefExecute();
     void prevdefExecute();
     void nextdefExecute();
@@ -114,6 +131,7 @@ signals:
     void commandStatesChanged();
     void paneEntered(int index);
     void errorRaised(const QString& message);
+    void diffsChanged();
 
 private:
     friend class TPaneEventHook;
@@ -131,6 +149,8 @@ private:
     void PaneScrolled(int index);
     void PaneMouseUp(int index, Qt::KeyboardModifiers modifiers);
     void PaneDblClick(int index);
+    // A document's bytes changed (live mode follows it).
+    void DataChanged(const vid::TVIDDataChange& change);
 
     TPanePanel& FPanel;
     TVIDarOdurirEx& FPane1;
@@ -141,6 +161,7 @@ private:
     QPointer<TCSpinEdit> FSpin;
     QString FStatusText;
     bool FScrollSyn = false;
+    bool FLive = false;
     int32_t FClickPos[2] = {0, 0};
     int32_t FSelAnchor[2] = {-1, -1};
     int FLastClickedPane = 1;

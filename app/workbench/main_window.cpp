@@ -67,6 +67,7 @@ TfmMainKorvane::TfmMainKorvane(const QStringList& args, QWidget* parent)
     CreateToolBar();
     CreateStatusBar();
     ConnectPanes();
+    FDiffViews = InstallDifferenceViews(*this, *FPanel, *ViewMenu);
     setAcceptDrops(true);
 
     const QString first = FArgs.value(0);

@@ -3,6 +3,7 @@
 // line, open dialog, a second start, a drop).
 #pragma once
 
+#include "app/workbench/difference_views.h"
 #include "app/workbench/file_dialogs.h"
 #include "app/workbench/idle_updater.h"
 
@@ -101,6 +102,8 @@ public:
     // The millisecond clock of status bar double-clicks (replaceable for tests).
     std::function<uint32_t()> MilliClock;
     TIdleUpdater& Updater() { return *FUpdater; }
+    // View > Live Differences, View > Difference Overview and the overview strip.
+    const TDifferenceViews& DiffViews() const { return FDiffViews; }
 
     // Command handlers.
     void FileNew1Execute();
@@ -161,6 +164,7 @@ private:
     QStringList FArgs;
     bool FForwardBusy = false;
     uint32_t FLastFilePanelClick = 0;
+    TDifferenceViews FDiffViews;
 };
 
 } // namespace korvane

@@ -32,6 +32,7 @@ void TVIDDocument::SetDataSize(int32_t newSize) {
     }
     FModified = true;
     CalcSizes();
+    NoteDataChange(TVIDDataChangeKind::dcResize, std::min(old, newSize), 0);
 }
 
 void TVIDDocument::CheckNewDataSize(int32_t newSize) const {
@@ -52,6 +53,7 @@ void TVIDDocument::ReadBuffer(void* buffer, int32_t pos, int32_t count) const {
 void TVIDDocument::WriteBuffer(const void* buffer, int32_t pos, int32_t count) {
     if (count > 0) {
         std::memcpy(FData.PointerAt(pos), buffer, static_cast<size_t>(count));
+        NoteDataChange(TVIDDataChangeKind::dcOverwrite, pos, count);
     }
 }
 
@@ -184,6 +186,7 @@ void TVIDDocument::LoadFromStream(TVIDStream& stream) {
         CalcSizes();
         FModified = false;
         FOwner->ResetCursor();
+        NoteDataChange(TVIDDataChangeKind::dcResize, 0, 0);
         Changed();
     };
     try {
@@ -210,6 +213,7 @@ void TVIDDocument::LoadFromStream(TVIDStream& stream) {
         FOwner->ResetUndoStorage();
         FHasFile = false;
         CalcSizes();
+        NoteDataChange(TVIDDataChangeKind::dcResize, 0, 0);
         throw;
     }
 }
@@ -345,6 +349,7 @@ void TVIDDocument::CreateEmptyFile(const std::string& name) {
     FHasFile = false;
     FLoadedStamp = {};
     FOwner->ResetCursor();
+    NoteDataChange(TVIDDataChangeKind::dcResize, 0, 0);
     Changed();
 }
 
@@ -354,6 +359,7 @@ void TVIDDocument::FreeStorage(bool undo) {
     } else {
         FData.Clear();
         CalcSizes();
+        NoteDataChange(TVIDDataChangeKind::dcResize, 0, 0);
     }
 }
 

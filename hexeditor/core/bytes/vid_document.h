@@ -8,6 +8,7 @@
 #pragma once
 
 #include "hexeditor/core/bytes/vid_change_map.h"
+#include "hexeditor/core/bytes/vid_data_change.h"
 #include "hexeditor/core/bytes/vid_document_owner.h"
 #include "hexeditor/core/bytes/vid_file_ops.h"
 #include "hexeditor/core/bytes/vid_memory_stream.h"
@@ -36,7 +37,10 @@ public:
     void SetDataSize(int32_t newSize);
     // No checks: callers guarantee 0 <= pos and pos + count <= size.
     uint8_t GetDataAt(int32_t pos) const { return *FData.PointerAt(pos); }
-    void SetDataAt(int32_t pos, uint8_t value) { *FData.PointerAt(pos) = value; }
+    void SetDataAt(int32_t pos, uint8_t value) {
+        *FData.PointerAt(pos) = value;
+        NoteDataChange(TVIDDataChangeKind::dcOverwrite, pos, 1);
+    }
     void ReadBuffer(void* buffer, int32_t pos, int32_t count) const;
     void WriteBuffer(const void* buffer, int32_t pos, int32_t count);
     // Address of byte 0, valid until the next size change.
@@ -68,6 +72,14 @@ public:
 
     TVIDProgressEvent OnProgress;
     std::function<void()> OnChange;
+    // Every change of the bytes, as it happens, with the range it touched.
+    TVIDDataChangeEvent OnDataChange;
+    // Tells OnDataChange; the primitives that write the buffer directly call it.
+    void NoteDataChange(TVIDDataChangeKind kind, int32_t pos, int32_t count) {
+        if (OnDataChange) {
+            OnDataChange({kind, pos, count});
+        }
+    }
     // Asked when saving over the loaded file that another program changed
     // since it was loaded or saved: true overwrites it. Without a handler such
     // a save is refused.

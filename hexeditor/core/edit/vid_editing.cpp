@@ -93,6 +93,7 @@ void TVIDEditing::InternalInsertBuffer(const uint8_t* buffer, int32_t size, int3
     std::memcpy(FDoc.Data().Memory() + pos, buffer, static_cast<size_t>(size));
     FDoc.ModifiedBytes().Insert(pos, size);
     FDoc.CalcSizes();
+    FDoc.NoteDataChange(TVIDDataChangeKind::dcInsert, pos, size);
 }
 
 void TVIDEditing::InsertBuffer(const uint8_t* buffer, int32_t size, int32_t pos,
@@ -145,6 +146,9 @@ void TVIDEditing::InternalDelete(int32_t start, int32_t end, int32_t col, int64_
     }
     FDoc.Data().SetSize(size - (end - start));
     FDoc.ModifiedBytes().Remove(start, end - start);
+    if (end > start) {
+        FDoc.NoteDataChange(TVIDDataChangeKind::dcDelete, start, end - start);
+    }
     const int32_t newSize = FDoc.GetDataSize();
     const bool inChar = FCursor.CaretInCharField();
     FDoc.CalcSizes();
@@ -300,6 +304,7 @@ bool TVIDEditing::InternalInsertNibble(int32_t pos, bool highNibble) {
     d[n] = static_cast<uint8_t>(d[n - 1] << 4);
     ShiftNibblesRight(d + pos, n - pos);
     d[pos] = highNibble ? static_cast<uint8_t>(b >> 4) : static_cast<uint8_t>(b & 0xF0);
+    FDoc.NoteDataChange(TVIDDataChangeKind::dcResize, pos, 0);
     return true;
 }
 
@@ -316,6 +321,7 @@ bool TVIDEditing::InternalDeleteNibble(int32_t pos, bool highNibble) {
     if (!highNibble) {
         d[pos] = static_cast<uint8_t>((d[pos] & 0x0F) | (b & 0xF0));
     }
+    FDoc.NoteDataChange(TVIDDataChangeKind::dcOverwrite, pos, n - pos);
     return true;
 }
 
@@ -363,6 +369,7 @@ void TVIDEditing::InternalConvertRange(int32_t from, int32_t to, TVIDTranslation
     uint8_t* p = FDoc.Data().Memory() + from;
     TranslateBufferToAnsi(transFrom, p, p, count);
     TranslateBufferFromAnsi(transTo, p, p, count);
+    FDoc.NoteDataChange(TVIDDataChangeKind::dcOverwrite, from, count);
 }
 
 void TVIDEditing::ConvertRange(int32_t from, int32_t to, TVIDTranslationKind transFrom,

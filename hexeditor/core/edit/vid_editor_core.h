@@ -327,7 +327,10 @@ public:
                               TVIDTranslationKind transTo) {
         FEditing.InternalConvertRange(from, to, transFrom, transTo);
     }
-    void MoveFileMem(int32_t from, int32_t to, int32_t count) { Data().Move(from, to, count); }
+    void MoveFileMem(int32_t from, int32_t to, int32_t count) {
+        Data().Move(from, to, count);
+        FDoc.NoteDataChange(TVIDDataChangeKind::dcOverwrite, to, count);
+    }
 
     // --- undo ---
     TVIDUndoStorage& UndoStorage() { return *FUndo; }

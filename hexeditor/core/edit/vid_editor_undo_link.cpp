@@ -1,5 +1,6 @@
 #include "hexeditor/core/edit/vid_editor_undo_link.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace vid {
@@ -32,8 +33,10 @@ void TVIDEditorCore::TUndoLink::RestoreState(const TVIDEditState& s) {
 }
 
 void TVIDEditorCore::TUndoLink::ResizeData(int32_t size) {
+    const int32_t old = FCore.GetDataSize();
     FCore.Data().SetSize(size);
     FCore.CalcSizes();
+    FCore.Document().NoteDataChange(TVIDDataChangeKind::dcResize, std::min(old, size), 0);
 }
 
 void TVIDEditorCore::TUndoLink::ReplaceData(const uint8_t* bytes, int32_t size) {
@@ -42,6 +45,7 @@ void TVIDEditorCore::TUndoLink::ReplaceData(const uint8_t* bytes, int32_t size) 
         std::memcpy(FCore.Data().Memory(), bytes, static_cast<size_t>(size));
     }
     FCore.CalcSizes();
+    FCore.Document().NoteDataChange(TVIDDataChangeKind::dcResize, 0, 0);
 }
 
 } // namespace vid

@@ -120,7 +120,8 @@ private slots:
         QVERIFY(!w.Update1->isVisible());
         QCOMPARE(Texts(w.ViewMenu->actions()),
                  QStringList({"Lengend", "Bytes to Show", "File 1 Visible", "File 2 Visible", "-",
-                              "Horizontal", "Horizontal"}));
+                              "Horizontal", "Horizontal", "-", "Live Differences",
+                              "Difference Overview"}));
         QVERIFY(!w.Ver1->isVisible());
         QCOMPARE(Texts(w.HelpMenu->actions()),
                  QStringList({"Content", "-", "About", "Home Page", "Mail to Us"}));

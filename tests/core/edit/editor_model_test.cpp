@@ -1,6 +1,7 @@
 // A seeded random run of editing operations checked against a deliberately
 // naive model: a byte vector with a flag per byte for its change mark, a stack
-// of snapshots for undo and one for redo.
+// of snapshots for undo and one for redo. A second copy of the bytes follows
+// only the change notices (range and kind): it must stay equal to the data.
 #include "hexeditor/core/bytes/vid_errors.h"
 #include "hexeditor/core/edit/vid_editor_core_ex.h"
 
@@ -43,7 +44,9 @@ class Runner {
 public:
     // checkMarks: also compare the change marks. Mode switches stay out of
     // such a run: they drop every mark, which the naive model cannot undo.
-    Runner(uint64_t seed, bool checkMarks) : FGen(seed), FCheckMarks(checkMarks) {}
+    Runner(uint64_t seed, bool checkMarks) : FGen(seed), FCheckMarks(checkMarks) {
+        FEditor.Document().OnDataChange = [this](const TVIDDataChange& c) { Follow(c); };
+    }
 
     void Run(long operations) {
         TVIDMemoryStream initial;
@@ -298,7 +301,38 @@ private:
         EXPECT_TRUE(FEditor.Redo());
     }
 
+    // Applies a change notice to the shadow copy, taking only the bytes the
+    // notice names from the document.
+    void Follow(const TVIDDataChange& c) {
+        const uint8_t* d = FEditor.GetFastPointer();
+        const auto p = static_cast<size_t>(c.Pos);
+        const auto n = static_cast<size_t>(c.Count);
+        switch (c.Kind) {
+        case TVIDDataChangeKind::dcOverwrite:
+            ASSERT_LE(p + n, FShadow.size());
+            std::copy(d + p, d + p + n, FShadow.begin() + static_cast<long>(p));
+            break;
+        case TVIDDataChangeKind::dcInsert:
+            ASSERT_LE(p, FShadow.size());
+            FShadow.insert(FShadow.begin() + static_cast<long>(p), d + p, d + p + n);
+            break;
+        case TVIDDataChangeKind::dcDelete:
+            ASSERT_LE(p + n, FShadow.size());
+            FShadow.erase(FShadow.begin() + static_cast<long>(p),
+                          FShadow.begin() + static_cast<long>(p + n));
+            break;
+        case TVIDDataChangeKind::dcResize:
+            ASSERT_LE(p, FShadow.size());
+            FShadow.resize(p);
+            FShadow.insert(FShadow.end(), d + p, d + FEditor.GetDataSize());
+            break;
+        }
+    }
+
     void Check() {
+        ASSERT_EQ(FShadow,
+                  Bytes(FEditor.GetFastPointer(), FEditor.GetFastPointer() + FEditor.GetDataSize()))
+            << "change notices missed a change at step " << FStep;
         // Old records dropped for MaxUndo are gone from the model too.
         const auto kept = static_cast<size_t>(FEditor.UndoStorage().Count());
         ASSERT_LE(kept, FModel.undo.size()) << "step " << FStep;
@@ -328,6 +362,7 @@ private:
     std::mt19937_64 FGen;
     TVIDEditorCoreEx FEditor;
     Model FModel;
+    Bytes FShadow;
     long FStep = 0;
     bool FBatched = false;
     bool FCheckMarks;

@@ -1,0 +1,274 @@
+// Live updates of the difference list: after an edit only the runs the edit
+// can have touched are redone, so typing stays cheap whatever the run count.
+#include "app/compare/diff_list.h"
+
+#include <algorithm>
+
+namespace korvane {
+
+namespace {
+
+int32_t MinSize(std::span<const uint8_t> a, std::span<const uint8_t> b) {
+    return static_cast<int32_t>(std::min(a.size(), b.size()));
+}
+
+} // namespace
+
+void TDiffList::MoveGapTo(int32_t i) {
+    if (FGapLen == 0) {
+        FGapAt = i;
+        return;
+    }
+    const long gap = FGapLen;
+    if (i < FGapAt) {
+        // Runs [i, gap) move up behind the gap.
+        const auto from = static_cast<long>(i);
+        const auto to = static_cast<long>(FGapAt);
+        std::copy_backward(FStarts.begin() + from, FStarts.begin() + to,
+                           FStarts.begin() + to + gap);
+        std::copy_backward(FLengths.begin() + from, FLengths.begin() + to,
+                           FLengths.begin() + to + gap);
+    } else if (i > FGapAt) {
+        // Runs [gap, i) move down in front of it.
+        const auto from = static_cast<long>(FGapAt) + gap;
+        const auto to = static_cast<long>(i) + gap;
+        std::copy(FStarts.begin() + from, FStarts.begin() + to, FStarts.begin() + FGapAt);
+        std::copy(FLengths.begin() + from, FLengths.begin() + to, FLengths.begin() + FGapAt);
+    }
+    FGapAt = i;
+}
+
+void TDiffList::GrowGap(int32_t need) {
+    if (FGapLen >= need) {
+        return;
+    }
+    // Grown by a share of the list, so that growing is rare.
+    const int32_t extra = std::max(need - FGapLen, FCount / 16 + 16);
+    const size_t used = static_cast<size_t>(FCount) + static_cast<size_t>(FGapLen);
+    if (FStarts.size() < used + static_cast<size_t>(extra)) {
+        FStarts.resize(used + static_cast<size_t>(extra), -1);
+        FLengths.resize(used + static_cast<size_t>(extra), 0);
+    }
+    const auto from = static_cast<long>(FGapAt) + FGapLen;
+    const auto to = static_cast<long>(used);
+    std::copy_backward(FStarts.begin() + from, FStarts.begin() + to, FStarts.begin() + to + extra);
+    std::copy_backward(FLengths.begin() + from, FLengths.begin() + to,
+                       FLengths.begin() + to + extra);
+    FGapLen += extra;
+}
+
+void TDiffList::CloseGap() {
+    MoveGapTo(FCount);
+    FGapAt = 0;
+    FGapLen = 0;
+}
+
+void TDiffList::Truncate(int32_t count) {
+    FCount = count;
+    if (FGapAt > FCount) {
+        // Nothing after the gap is kept.
+        FGapAt = FCount;
+        FGapLen = 0;
+    }
+}
+
+int32_t TDiffList::FirstEndingAtOrAfter(int32_t pos, int32_t limit) const {
+    // Runs are sorted and disjoint, so their ends ascend as their starts do.
+    int32_t lo = 0;
+    int32_t hi = limit;
+    while (lo < hi) {
+        const int32_t mid = lo + (hi - lo) / 2;
+        if (EndAt(mid) >= pos) {
+            hi = mid;
+        } else {
+            lo = mid + 1;
+        }
+    }
+    return lo;
+}
+
+void TDiffList::IndexToRunAt(int32_t pos) {
+    FIndex = FirstEndingAtOrAfter(pos + 1, FCount);
+}
+
+void TDiffList::ScanTail(std::span<const uint8_t> a, std::span<const uint8_t> b, int32_t pos) {
+    const auto n = static_cast<size_t>(MinSize(a, b));
+    const uint8_t* pa = a.data();
+    const uint8_t* pb = b.data();
+    size_t j = static_cast<size_t>(pos);
+    for (;;) {
+        j = FindFirstDifference(pa, pb, j, n);
+        if (j >= n) {
+            break;
+        }
+        const size_t end = FindFirstEqual(pa, pb, j + 1, n);
+        if (FCount > 0 && static_cast<size_t>(EndAt(FCount - 1)) == j) {
+            // The run before pos goes on.
+            FLengths[Phys(FCount - 1)] += static_cast<int32_t>(end - j);
+        } else if (FCount >= FCapacity) {
+            // The rest (and the surplus) is not recorded; the scan can stop.
+            FOverflowed = true;
+            return;
+        } else {
+            Record(static_cast<int32_t>(j), static_cast<int32_t>(end - j));
+        }
+        j = end;
+    }
+    if (a.size() != b.size()) {
+        if (FCount < FCapacity) {
+            Record(static_cast<int32_t>(n), static_cast<int32_t>(std::max(a.size(), b.size()) - n));
+            FHasSurplus = true;
+        } else {
+            FOverflowed = true;
+        }
+    }
+}
+
+void TDiffList::UpdateFrom(std::span<const uint8_t> a, std::span<const uint8_t> b, int32_t pos) {
+    const bool hadCurrent = FIndex >= 0 && FIndex < FCount;
+    const int32_t currentStart = hadCurrent ? StartAt(FIndex) : -1;
+    if (FHasSurplus) {
+        Truncate(FCount - 1);
+        FHasSurplus = false;
+    }
+    int32_t from = std::clamp(pos, 0, MinSize(a, b));
+    if (FOverflowed && FCount > 0) {
+        // The list is exact only up to its last run: what lies beyond was
+        // never recorded and has to be looked at again.
+        from = std::min(from, EndAt(FCount - 1));
+    }
+    FOverflowed = false;
+    const int32_t k = FirstEndingAtOrAfter(from, FCount);
+    if (k < FCount && StartAt(k) < from) {
+        // The run across pos keeps what lies before pos.
+        FLengths[Phys(k)] = from - StartAt(k);
+        Truncate(k + 1);
+    } else {
+        Truncate(k);
+    }
+    ScanTail(a, b, from);
+    if (hadCurrent && currentStart >= from) {
+        IndexToRunAt(currentStart);
+    }
+    FIndex = FCount == 0 ? 0 : std::clamp(FIndex, 0, FCount - 1);
+}
+
+void TDiffList::UpdateOverwrite(std::span<const uint8_t> a, std::span<const uint8_t> b, int32_t pos,
+                                int32_t count) {
+    const int32_t n = MinSize(a, b);
+    const auto p = static_cast<int32_t>(std::clamp<int64_t>(pos, 0, n));
+    const auto q = static_cast<int32_t>(std::clamp<int64_t>(int64_t{pos} + count, 0, n));
+    if (p >= q) {
+        // Only surplus bytes changed: that run stays as it is.
+        return;
+    }
+    const int32_t normal = FCount - (FHasSurplus ? 1 : 0);
+    if (FOverflowed) {
+        const int32_t lastEnd = normal > 0 ? EndAt(normal - 1) : 0;
+        if (q >= lastEnd) {
+            // Reaches beyond the recorded runs: scan on until the list is full.
+            UpdateFrom(a, b, p);
+            return;
+        }
+    }
+
+    // The runs [lo, hiEnd) touch [p, q]: a run ending at p or starting at q
+    // may join what the edit made.
+    const int32_t lo = FirstEndingAtOrAfter(p, normal);
+    int32_t hiEnd = lo;
+    {
+        int32_t l = lo;
+        int32_t h = normal;
+        while (l < h) {
+            const int32_t mid = l + (h - l) / 2;
+            if (StartAt(mid) <= q) {
+                l = mid + 1;
+            } else {
+                h = mid;
+            }
+        }
+        hiEnd = l;
+    }
+
+    // The new runs of [start of lo, end of the last touched run): the old
+    // runs' parts outside [p, q) still differ, [p, q) is scanned.
+    std::vector<std::pair<int32_t, int32_t>>& pieces = FScratch;
+    pieces.clear();
+    auto add = [&](int32_t start, int32_t end) {
+        if (!pieces.empty() && pieces.back().first + pieces.back().second == start) {
+            pieces.back().second += end - start;
+        } else {
+            pieces.emplace_back(start, end - start);
+        }
+    };
+    if (lo < hiEnd && StartAt(lo) < p) {
+        add(StartAt(lo), p);
+    }
+    {
+        const uint8_t* pa = a.data();
+        const uint8_t* pb = b.data();
+        size_t j = static_cast<size_t>(p);
+        const auto end = static_cast<size_t>(q);
+        for (;;) {
+            j = FindFirstDifference(pa, pb, j, end);
+            if (j >= end) {
+                break;
+            }
+            const size_t e = FindFirstEqual(pa, pb, j + 1, end);
+            add(static_cast<int32_t>(j), static_cast<int32_t>(e));
+            j = e;
+        }
+    }
+    if (lo < hiEnd) {
+        const int32_t hEnd = EndAt(hiEnd - 1);
+        if (hEnd > q) {
+            add(q, hEnd);
+        }
+    }
+
+    const bool hadCurrent = FIndex >= 0 && FIndex < FCount;
+    const int32_t currentStart = hadCurrent ? StartAt(FIndex) : -1;
+    const auto m = static_cast<int32_t>(pieces.size());
+    const int32_t delta = m - (hiEnd - lo);
+    if (delta != 0) {
+        // Splice at the gap: only the runs between the gap and the edit move.
+        MoveGapTo(hiEnd);
+        GrowGap(delta);
+        FGapAt = lo + m;
+        FGapLen -= delta;
+    }
+    for (int32_t i = 0; i < m; ++i) {
+        FStarts[Phys(lo + i)] = pieces[static_cast<size_t>(i)].first;
+        FLengths[Phys(lo + i)] = pieces[static_cast<size_t>(i)].second;
+    }
+    FCount += delta;
+
+    if (hadCurrent) {
+        if (FIndex >= hiEnd) {
+            FIndex += delta;
+        } else if (FIndex >= lo) {
+            // The current run was touched: the piece now at or after its start.
+            int32_t i = 0;
+            while (i < m &&
+                   pieces[static_cast<size_t>(i)].first + pieces[static_cast<size_t>(i)].second <=
+                       currentStart) {
+                ++i;
+            }
+            FIndex = lo + i;
+        }
+    }
+
+    if (FCount > FCapacity) {
+        // More runs than room: the last ones (and the surplus) drop out.
+        Truncate(FCapacity);
+        FHasSurplus = false;
+        FOverflowed = true;
+    } else if (FOverflowed && delta < 0) {
+        // Room again: runs beyond the last recorded one move up into it.
+        FOverflowed = false;
+        ScanTail(a, b, FCount > 0 ? EndAt(FCount - 1) : 0);
+    }
+    FIndex = FCount == 0 ? 0 : std::clamp(FIndex, 0, FCount - 1);
+}
+
+} // namespace korvane

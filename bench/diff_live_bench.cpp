@@ -1,0 +1,114 @@
+// The live difference list: what one edit costs it. An overwrite touches only
+// the runs around the edit (here in a list of 999,999 runs); an insert or a
+// removal rescans from the edit on (here at the very start of 16 MiB, the
+// worst place).
+#include "app/compare/diff_list.h"
+
+#include <benchmark/benchmark.h>
+
+#include <random>
+#include <vector>
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+using korvane::TDiffList;
+
+// 999,999 runs: every other byte differs.
+struct FullList {
+    Bytes a, b;
+    TDiffList list;
+    FullList() : a(2 * 999999), b(a.size()) {
+        for (size_t i = 0; i < a.size(); ++i) {
+            a[i] = static_cast<uint8_t>(i * 7);
+            b[i] = i % 2 == 0 ? static_cast<uint8_t>(a[i] + 1) : a[i];
+        }
+        list.Build(a, b);
+    }
+};
+
+// A typed byte that keeps its position different: the run count stays.
+void OverwriteKeepsRuns(benchmark::State& state) {
+    FullList f;
+    const auto pos = static_cast<int32_t>(state.range(0));
+    for (auto _ : state) {
+        ++f.b[static_cast<size_t>(pos)];
+        if (f.b[static_cast<size_t>(pos)] == f.a[static_cast<size_t>(pos)]) {
+            ++f.b[static_cast<size_t>(pos)];
+        }
+        f.list.UpdateOverwrite(f.a, f.b, pos, 1);
+        benchmark::DoNotOptimize(f.list.DiffCount());
+    }
+    state.counters["runs"] = f.list.DiffCount();
+}
+
+// A typed byte that fills the gap between two runs and, the next time, opens
+// it again: the list loses and gains a run at the same place.
+void OverwriteJoinsAndSplits(benchmark::State& state) {
+    FullList f;
+    const auto pos = static_cast<int32_t>(state.range(0)) | 1; // an equal byte
+    const uint8_t same = f.a[static_cast<size_t>(pos)];
+    for (auto _ : state) {
+        uint8_t& v = f.b[static_cast<size_t>(pos)];
+        v = v == same ? static_cast<uint8_t>(same + 1) : same;
+        f.list.UpdateOverwrite(f.a, f.b, pos, 1);
+        benchmark::DoNotOptimize(f.list.DiffCount());
+    }
+    state.counters["runs"] = f.list.DiffCount();
+}
+
+// The same, alternating between the start and the end of the list: the free
+// entries kept where runs were last added or removed travel the whole list
+// each time (the worst case; edits near each other move next to nothing).
+void OverwriteFarApart(benchmark::State& state) {
+    FullList f;
+    const int32_t places[2] = {1, 1999995};
+    const uint8_t same[2] = {f.a[1], f.a[1999995]};
+    int k = 0;
+    for (auto _ : state) {
+        uint8_t& v = f.b[static_cast<size_t>(places[k])];
+        v = v == same[k] ? static_cast<uint8_t>(same[k] + 1) : same[k];
+        f.list.UpdateOverwrite(f.a, f.b, places[k], 1);
+        benchmark::DoNotOptimize(f.list.DiffCount());
+        k ^= 1;
+    }
+    state.counters["runs"] = f.list.DiffCount();
+}
+
+// 16 MiB, the update after a byte inserted at the start of one side: the
+// rest of the file is compared again. Sides that agree but for 0.1% of
+// their bytes (the scan skips equal stretches), and sides of random bytes
+// one place out of step (short runs everywhere, as after a real insert).
+void InsertRescan(benchmark::State& state) {
+    const size_t size = size_t{16} << 20;
+    std::mt19937_64 gen(7);
+    Bytes a(size);
+    for (auto& v : a) {
+        v = static_cast<uint8_t>(gen());
+    }
+    Bytes b = a;
+    if (state.range(0) == 0) {
+        for (size_t i = 0; i < size; i += 1000) {
+            b[i] ^= 0x55;
+        }
+    } else {
+        b.insert(b.begin(), 0);
+        b.pop_back();
+    }
+    TDiffList list;
+    list.Build(a, b);
+    for (auto _ : state) {
+        list.UpdateFrom(a, b, 0);
+        benchmark::DoNotOptimize(list.DiffCount());
+    }
+    state.counters["runs"] = list.DiffCount();
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * size));
+}
+
+} // namespace
+
+BENCHMARK(OverwriteKeepsRuns)->Arg(0)->Arg(999998)->Arg(1999996);
+BENCHMARK(OverwriteJoinsAndSplits)->Arg(1)->Arg(999999)->Arg(1999995);
+BENCHMARK(OverwriteFarApart)->Unit(benchmark::kMicrosecond);
+BENCHMARK(InsertRescan)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_MAIN();
