@@ -15,6 +15,10 @@ done
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 mkdir -m 0700 "$tmp/runtime" "$tmp/config"
+# The difference overview repeats the colours at the window's edge; hidden, the
+# only comparison colours on the screen are the panes' own.
+mkdir "$tmp/config/Quillmar"
+printf '[General]\nDifferenceOverview=0\n' >"$tmp/config/Quillmar/Korvane.conf"
 # 64 zero bytes; the second file differs at 0x03 (run 1, current) and at
 # 0x21..0x22 (run 2), so the screenshot holds one different-start cell and,
 # two rows below and two bytes to the left, two different-data cells.
