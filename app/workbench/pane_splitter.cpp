@@ -11,6 +11,8 @@ namespace korvane {
 TPaneSplitter::TPaneSplitter(TPanePanel& panel) : QWidget(&panel), FPanel(panel) {
     setObjectName(QStringLiteral("Splitter1"));
     setCursor(Qt::SplitVCursor);
+    // Opaque, so the panel's caption underneath never shows between the panes.
+    setAutoFillBackground(true);
     FLine = new QWidget(&panel);
     FLine->setObjectName(QStringLiteral("splitterLine"));
     FLine->setAttribute(Qt::WA_TransparentForMouseEvents);
