@@ -13,9 +13,12 @@ TVIDarOdurirEx::TVIDarOdurirEx(QWidget* parent)
       }) {
     // Select all, undo and redo, after the base key table.
     KeyChain().Add(std::make_unique<TVIDKeyChords>());
+    InitExchange();
 }
 
-TVIDarOdurirEx::~TVIDarOdurirEx() = default;
+TVIDarOdurirEx::~TVIDarOdurirEx() {
+    DoneExchange();
+}
 
 int32_t TVIDarOdurirEx::EndUpdate() {
     FPaintLockCount = std::max(0, FPaintLockCount - 1);
@@ -97,6 +100,7 @@ void TVIDarOdurirEx::MouseUp(Qt::MouseButton button, Qt::KeyboardModifiers modif
         ClearPendingClick();
     }
     TCustomVIDarOdurir::MouseUp(button, modifiers, x, y);
+    FDropTarget->MouseUp();
 }
 
 void TVIDarOdurirEx::contextMenuEvent(QContextMenuEvent* event) {

@@ -10,6 +10,7 @@ packages=(
   dbus-daemon
   fonts-liberation2 fonts-dejavu-core
   xvfb xauth imagemagick xdotool
+  xclip
 )
 
 missing=()
