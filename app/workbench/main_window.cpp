@@ -1,10 +1,16 @@
 #include "app/workbench/main_window.h"
 
+#include "app/workbench/bytes_dialog.h"
+#include "app/workbench/compare_color_store.h"
 #include "app/workbench/compare_pair.h"
 #include "app/workbench/cspin_edit.h"
+#include "app/workbench/find_commands.h"
+#include "app/workbench/find_dialog.h"
+#include "app/workbench/legend_dialog.h"
 #include "app/workbench/pane_panel.h"
 #include "app/workbench/tool_icons.h"
 #include "hexeditor/vid_editor_ex.h"
+#include "platform/vid_settings_store.h"
 #include "platform/vid_shell.h"
 
 #include <QAction>
@@ -35,6 +41,8 @@ namespace {
 constexpr int kPanelWidths[3] = {300, 80, 50};
 constexpr int kDoubleClickMs = 400;
 constexpr int kStartupDelayMs = 300;
+// A file that arrives while a search reads the documents waits this long.
+constexpr int kBusyRetryMs = 100;
 
 std::string Local(const QString& path) {
     return path.toUtf8().toStdString();
@@ -87,6 +95,7 @@ TfmMainKorvane::TfmMainKorvane(const QStringList& args, QWidget* parent)
     CreateToolBar();
     CreateStatusBar();
     ConnectPanes();
+    CreateDialogs();
     setAcceptDrops(true);
 
     const QString first = FArgs.value(0);
@@ -149,8 +158,10 @@ void TfmMainKorvane::CreateActions() {
          {},
          "Exit|Terminate application",
          [this] { FileExit1Execute(); }},
-        {&Readonly, "Readonly", "Readonly", {}, "", nullptr},
-        {&InsertMode1, "InsertMode1", "Insert Mode", {}, "", nullptr},
+        {&Readonly, "Readonly", "Readonly", {}, "", [this] { ReadonlyExecute(); }},
+        // The "-" typed anywhere in the window, while the panes are editable.
+        {&InsertMode1, "InsertMode1", "Insert Mode", QKeySequence(Qt::Key_Minus), "",
+         [this] { InsertMode1Execute(); }},
         {&scrollsyn,
          "scrollsyn",
          "Scroll synchronization",
@@ -158,7 +169,7 @@ void TfmMainKorvane::CreateActions() {
          "",
          [this] { Pair().scrollsynExecute(); }},
         {&Jumptooffset1, "Jumptooffset1", "Jump to Offset", QKeySequence(Qt::CTRL | Qt::Key_J), "",
-         nullptr},
+         [this] { FFind->Jumptooffset1Click(); }},
         // The four difference shortcuts belong to the window, not to the panes.
         {&firstdef, "firstdef", "First Difference",
          QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Left), "Search first Difference",
@@ -170,18 +181,18 @@ void TfmMainKorvane::CreateActions() {
         {&lastdef, "lastdef", "Last Difference", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Right),
          "Search last Difference.", [this] { Pair().lastdefExecute(); }},
         {&EditUndo1, "EditUndo1", "&Undo", QKeySequence(Qt::CTRL | Qt::Key_Z),
-         "Undo|Undo last modification", nullptr},
+         "Undo|Undo last modification", [this] { EditUndo1Execute(); }},
         {&EditRedo1, "EditRedo1", "&Redo", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z),
-         "Redo|Undo last Undo ;-)", nullptr},
+         "Redo|Undo last Undo ;-)", [this] { EditRedo1Execute(); }},
         {&EditCut1, "EditCut1", "&Cut", QKeySequence(Qt::CTRL | Qt::Key_X),
-         "Cut|Move selection to clipboard", nullptr},
+         "Cut|Move selection to clipboard", [this] { EditCut1Execute(); }},
         {&EditCopy1, "EditCopy1", "Cop&y", QKeySequence(Qt::CTRL | Qt::Key_C),
-         "Copy|Copy selection to clipboard", nullptr},
+         "Copy|Copy selection to clipboard", [this] { EditCopy1Execute(); }},
         {&EditPaste1, "EditPaste1", "&Paste", QKeySequence(Qt::CTRL | Qt::Key_V),
-         "Paste|Insert clipboard contents", nullptr},
+         "Paste|Insert clipboard contents", [this] { EditPaste1Execute(); }},
         {&Update1, "Update1", "Update", {}, "", [this] { Pair().Update1Click(); }},
-        {&Leng1, "Leng1", "Lengend", {}, "", nullptr},
-        {&Bytesperrow1, "Bytesperrow1", "Bytes to Show", {}, "", nullptr},
+        {&Leng1, "Leng1", "Lengend", {}, "", [this] { Leng1Click(); }},
+        {&Bytesperrow1, "Bytesperrow1", "Bytes to Show", {}, "", [this] { Bytesperrow1Click(); }},
         {&File1visible1,
          "File1visible1",
          "File 1 Visible",
@@ -196,7 +207,8 @@ void TfmMainKorvane::CreateActions() {
          [this] { FPanel->File2visible1Click(); }},
         {&Hor, "Hor", "Horizontal", {}, "", [this] { FPanel->HorExecute(); }},
         {&Ver1, "Ver1", "Horizontal", {}, "", [this] { FPanel->Ver1Click(); }},
-        {&Search, "Search", "Search", QKeySequence(Qt::CTRL | Qt::Key_F), "Search ...", nullptr},
+        {&Search, "Search", "Search", QKeySequence(Qt::CTRL | Qt::Key_F), "Search ...",
+         [this] { FFind->SearchExecute(); }},
         {&Content1, "Content1", "Content", QKeySequence(Qt::Key_F1), "",
          [this] { Content1Click(); }},
         {&About2, "About2", "About", {}, "", [this] { About2Click(); }},
@@ -216,16 +228,10 @@ void TfmMainKorvane::CreateActions() {
             action->setToolTip(ShortHint(hint));
             action->setStatusTip(LongHint(hint));
         }
-        if (row.run) {
-            connect(action, &QAction::triggered, this, [this, run = row.run] {
-                Guarded(run);
-                FUpdater->Schedule();
-            });
-        } else {
-            // Find, the legend, the bytes-to-show dialog and the edit and mode
-            // commands are not part of this window yet.
-            action->setEnabled(false);
-        }
+        connect(action, &QAction::triggered, this, [this, run = row.run] {
+            Guarded(run);
+            FUpdater->Schedule();
+        });
         addAction(action);
         *row.action = action;
     }
@@ -233,6 +239,7 @@ void TfmMainKorvane::CreateActions() {
         a->setCheckable(true);
     }
     Readonly->setChecked(true);
+    InsertMode1->setEnabled(false);
     File1visible1->setChecked(true);
     File2visible1->setChecked(true);
     Hor->setChecked(true);
@@ -415,12 +422,105 @@ void TfmMainKorvane::UpdateCommands() {
     SetChecked(scrollsyn, Pair().ScrollSynChecked());
     SetChecked(File1visible1, FPanel->File1VisibleChecked());
     SetChecked(File2visible1, FPanel->File2VisibleChecked());
-    // Both panes start read-only and the mode commands are not here yet.
-    SetChecked(Readonly, Pane1().Core().ReadOnlyView);
-    SetPanelText(1, Pane1().Core().ReadOnlyView
-                        ? QStringLiteral("ReadOnly")
-                        : (Pane1().Core().GetInsertMode() ? QStringLiteral("Insert")
-                                                          : QStringLiteral("Overwrite")));
+    // The mode commands follow pane 1; panel 1 names its mode.
+    const bool readOnly = Pane1().Core().ReadOnlyView;
+    SetChecked(Readonly, readOnly);
+    SetEnabled(InsertMode1, !readOnly);
+    if (readOnly) {
+        SetPanelText(1, QStringLiteral("ReadOnly"));
+    } else {
+        const bool insert = Pane1().Core().GetInsertMode();
+        SetChecked(InsertMode1, insert);
+        SetPanelText(1, insert ? QStringLiteral("Insert") : QStringLiteral("Overwrite"));
+    }
+    SetEnabled(EditUndo1, cur.Core().GetCanUndo());
+    SetEnabled(EditRedo1, cur.Core().GetCanRedo());
+    SetEnabled(EditCut1, cur.CanCut());
+    SetEnabled(EditCopy1, cur.CanCopy());
+    SetEnabled(EditPaste1, cur.CanPaste());
+}
+
+void TfmMainKorvane::CreateDialogs() {
+    FFind = new TFindCommands(*this, [this]() -> TVIDarOdurirEx& { return *FCurrentEditor; });
+    Form2 = new TForm2(this);
+    Form2->SetColors(LoadCompareColors(TSettingsStore()));
+    Pair().SetColors(Form2->Colors());
+    connect(Form2, &TForm2::colorChosen, this, &TfmMainKorvane::LegendColorChosen);
+    Form4 = new TForm4(this);
+}
+
+TFindfrm& TfmMainKorvane::Findfrm() {
+    return FFind->Findfrm();
+}
+
+void TfmMainKorvane::ReadonlyExecute() {
+    // Each pane toggles its own value: panes that differ keep differing.
+    for (TVIDarOdurirEx* pane : {&Pane1(), &Pane2()}) {
+        pane->Core().ReadOnlyView = !pane->Core().ReadOnlyView;
+        pane->InvalidateAll();
+    }
+}
+
+void TfmMainKorvane::InsertMode1Execute() {
+    for (TVIDarOdurirEx* pane : {&Pane1(), &Pane2()}) {
+        pane->Core().SetInsertMode(!pane->Core().GetInsertMode());
+    }
+}
+
+void TfmMainKorvane::EditUndo1Execute() {
+    FCurrentEditor->Core().Undo();
+    Pair().Update1Click();
+}
+
+void TfmMainKorvane::EditRedo1Execute() {
+    FCurrentEditor->Core().Redo();
+    Pair().Update1Click();
+}
+
+void TfmMainKorvane::EditCut1Execute() {
+    FCurrentEditor->CBCut();
+    Pair().Update1Click();
+}
+
+void TfmMainKorvane::EditCopy1Execute() {
+    FCurrentEditor->CBCopy();
+}
+
+void TfmMainKorvane::EditPaste1Execute() {
+    FCurrentEditor->CBPaste();
+    Pair().Update1Click();
+}
+
+void TfmMainKorvane::Leng1Click() {
+    Form2->show();
+    Form2->raise();
+    Form2->activateWindow();
+}
+
+void TfmMainKorvane::LegendColorChosen(const char* name, TColor color,
+                                       const TCompareColors& colors) {
+    TSettingsStore store;
+    const bool stored = StoreCompareColor(store, name, color);
+    Pair().SetColors(colors);
+    Pane1().InvalidateAll();
+    Pane2().InvalidateAll();
+    if (!stored) {
+        // The colour is in use for this run; the user should know it will not last.
+        QMessageBox::critical(
+            this, QStringLiteral("Korvane"),
+            QStringLiteral("Cannot store the colour in %1.").arg(store.FileName()));
+    }
+}
+
+void TfmMainKorvane::Bytesperrow1Click() {
+    Form4->SetValues(ReadBytesToShow(Pane1().Core()));
+    if (Form4->exec() != QDialog::Accepted) {
+        return;
+    }
+    const TBytesToShow value = Form4->Values();
+    // A value pane 1 refuses stops here, before pane 2 is touched.
+    ApplyBytesToShow(Pane1().Core(), value);
+    ApplyBytesToShow(Pane2().Core(), value);
 }
 
 void TfmMainKorvane::Guarded(const std::function<void()>& command) {
@@ -614,6 +714,12 @@ bool TfmMainKorvane::CloseQuery() {
 }
 
 void TfmMainKorvane::closeEvent(QCloseEvent* event) {
+    if (FFind->Searching()) {
+        // The search reads the documents: end it first, close on the next request.
+        FFind->CancelSearch();
+        event->ignore();
+        return;
+    }
     bool mayClose = false;
     Guarded([&] { mayClose = CloseQuery(); });
     if (mayClose) {
@@ -625,6 +731,10 @@ void TfmMainKorvane::closeEvent(QCloseEvent* event) {
 
 void TfmMainKorvane::ForwardedFile(const QString& path) {
     if (FForwardBusy) {
+        return;
+    }
+    if (FFind->Searching()) {
+        QTimer::singleShot(kBusyRetryMs, this, [this, path] { ForwardedFile(path); });
         return;
     }
     struct Busy {
@@ -688,6 +798,10 @@ void TfmMainKorvane::dropEvent(QDropEvent* event) {
 }
 
 void TfmMainKorvane::DroppedFile(const QString& path, QPoint pos) {
+    if (FFind->Searching()) {
+        QTimer::singleShot(kBusyRetryMs, this, [this, path, pos] { DroppedFile(path, pos); });
+        return;
+    }
     activateWindow();
     raise();
     const QPoint inPane2 = Pane2().mapFrom(this, pos);
@@ -744,6 +858,8 @@ bool TfmMainKorvane::eventFilter(QObject* watched, QEvent* event) {
             const auto* mouse = static_cast<QMouseEvent*>(event);
             const QPoint at = w->mapTo(statusBar(), mouse->position().toPoint());
             StatusBarMouseUp(at.x());
+            // A panel passes the release on to the bar: one click, one command.
+            return true;
         }
     }
     return QMainWindow::eventFilter(watched, event);
