@@ -140,7 +140,10 @@ int main(int argc, char** argv) {
     std::printf("  without the 300 ms start-up delay: %8.1f ms (ratio %.2f)\n", win - kStartDelayMs,
                 (win - kStartDelayMs) / sil);
 
-    // The idle window: let pending work finish, then count CPU over 10 s.
+    // The idle window, pane 1 focused (its caret blinks): let pending work
+    // finish, then count CPU over 10 s.
+    idle->activateWindow();
+    idle->Pane1().setFocus();
     QEventLoop settle;
     QTimer::singleShot(1000, &settle, &QEventLoop::quit);
     settle.exec();

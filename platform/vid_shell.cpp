@@ -37,8 +37,8 @@ bool OpenDocument(const QString& path) {
 
 QUrl HelpUrl(const QString& folder) {
     const QDir dir(folder);
-    for (const QString& name : kHelpFileNames) {
-        const QFileInfo file(dir.filePath(name));
+    for (const char* name : kHelpFileNames) {
+        const QFileInfo file(dir.filePath(QString::fromLatin1(name)));
         if (file.isFile()) {
             return QUrl::fromLocalFile(file.absoluteFilePath());
         }

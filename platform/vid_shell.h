@@ -5,7 +5,6 @@
 #pragma once
 
 #include <QString>
-#include <QStringList>
 #include <QUrl>
 
 namespace korvane {
@@ -15,8 +14,8 @@ inline constexpr char kOnlineHelpAddress[] = "https://quillmar.example/korvane/h
 inline constexpr char kSupportMailAddress[] = "support@quillmar.example";
 inline constexpr char kSupportMailSubject[] = "Question about Korvane";
 // Help files looked for beside the program, in this order.
-inline const QStringList kHelpFileNames = {"help.chm", "help.hlp", "help.htm", "help.html",
-                                           "help.txt"};
+inline constexpr const char* kHelpFileNames[] = {"help.chm", "help.hlp", "help.htm", "help.html",
+                                                 "help.txt"};
 inline constexpr char kNewWindowArgument[] = "new_window";
 
 // Opens a document, folder or link with the desktop's default handler.

@@ -65,7 +65,11 @@ QString InstanceSocketPath() {
 
 TInstanceServer::TInstanceServer(QObject* parent) : QObject(parent) {}
 
-TInstanceServer::~TInstanceServer() = default;
+TInstanceServer::~TInstanceServer() {
+    // The open connections go with the server, while the count they update
+    // still exists; closing also removes the socket file.
+    FServer.reset();
+}
 
 bool TInstanceServer::IsListening() const {
     return FServer && FServer->isListening();

@@ -63,7 +63,8 @@ private:
 // none. A relative argument is made absolute against this process's working
 // folder first; an empty one asks the instance to raise its window. A
 // non-empty argument is sent after `delay` (kForwardDelay in the program;
-// tests pass zero), the wait the caller would otherwise make itself.
+// tests pass zero), the wait the caller would otherwise make itself. A start
+// with "new_window" opens its own window: the caller does not call this then.
 bool ForwardToRunningInstance(const QString& firstArgument,
                               std::chrono::milliseconds delay = kForwardDelay);
 

@@ -23,11 +23,13 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QScreen>
 #include <QStatusBar>
 #include <QStatusTipEvent>
 #include <QTimer>
@@ -82,6 +84,11 @@ TfmMainKorvane::TfmMainKorvane(const QStringList& args, QWidget* parent)
     setObjectName(QStringLiteral("fmMainKorvane"));
     setWindowTitle(QStringLiteral("Korvane"));
     resize(679, 407);
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        QRect frame(QPoint(), size());
+        frame.moveCenter(screen->availableGeometry().center());
+        move(frame.topLeft());
+    }
     FUpdater = new TIdleUpdater([this] { UpdateCommands(); }, this);
     MilliClock = [] { return static_cast<uint32_t>(QDateTime::currentMSecsSinceEpoch()); };
 
@@ -159,9 +166,8 @@ void TfmMainKorvane::CreateActions() {
          "Exit|Terminate application",
          [this] { FileExit1Execute(); }},
         {&Readonly, "Readonly", "Readonly", {}, "", [this] { ReadonlyExecute(); }},
-        // The "-" typed anywhere in the window, while the panes are editable.
-        {&InsertMode1, "InsertMode1", "Insert Mode", QKeySequence(Qt::Key_Minus), "",
-         [this] { InsertMode1Execute(); }},
+        // Also the "-" typed anywhere in the window (eventFilter).
+        {&InsertMode1, "InsertMode1", "Insert Mode", {}, "", [this] { InsertMode1Execute(); }},
         {&scrollsyn,
          "scrollsyn",
          "Scroll synchronization",
@@ -249,7 +255,7 @@ void TfmMainKorvane::CreateActions() {
 
 void TfmMainKorvane::CreateMenus() {
     FileMenu = menuBar()->addMenu(QStringLiteral("&File"));
-    FileMenu->setStatusTip(QStringLiteral("File commands"));
+    FileMenu->menuAction()->setStatusTip(QStringLiteral("File commands"));
     FileMenu->addActions({FileNew1, FileOpen1, FileOpen2, NewWindow});
     FileMenu->addSeparator();
     FileMenu->addActions({FileSave1, FileSaveAs1, Savedifferenttofile1});
@@ -257,7 +263,7 @@ void TfmMainKorvane::CreateMenus() {
     FileMenu->addAction(FileExit1);
 
     EditMenu = menuBar()->addMenu(QStringLiteral("&Edit"));
-    EditMenu->setStatusTip(QStringLiteral("Edit commands"));
+    EditMenu->menuAction()->setStatusTip(QStringLiteral("Edit commands"));
     EditMenu->addActions({Readonly, InsertMode1, scrollsyn});
     EditMenu->addSeparator();
     EditMenu->addActions({Jumptooffset1, firstdef, prevdef, nextdef, lastdef});
@@ -366,12 +372,12 @@ void TfmMainKorvane::CreateStatusBar() {
         label->setFrameShadow(QFrame::Sunken);
         // Long names must not widen the panel.
         label->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
-        label->installEventFilter(this);
         bar->addWidget(label);
         FPanels[i] = label;
     }
     FPanels[1]->setLayoutDirection(Qt::RightToLeft);
-    bar->installEventFilter(this);
+    // Key preview and status bar clicks, each seen once, before the controls.
+    qApp->installEventFilter(this);
 }
 
 void TfmMainKorvane::ConnectPanes() {
@@ -407,6 +413,8 @@ QString TfmMainKorvane::PanelText(int index) const {
 void TfmMainKorvane::SetPanelText(int index, const QString& text) {
     if (FPanels[index]->text() != text) {
         FPanels[index]->setText(text);
+        // The narrow panels cut long texts; the tip shows them whole.
+        FPanels[index]->setToolTip(text);
     }
 }
 
@@ -679,7 +687,6 @@ void TfmMainKorvane::FileSaveAs1Execute() {
 void TfmMainKorvane::Savedifferenttofile1Click() {
     // The report's filter stays for every later use of the save dialog.
     SaveDialog.Filter = QStringLiteral("Text|*.txt|All file|*.*");
-    SaveDialog.FileName.clear();
     if (!SaveDialog.Run(this)) {
         return;
     }
@@ -852,13 +859,23 @@ void TfmMainKorvane::StatusBarMouseUp(int x) {
 }
 
 bool TfmMainKorvane::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress) {
+        // The window sees typed keys before its controls: "-" is Insert Mode.
+        auto* w = qobject_cast<QWidget*>(watched);
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (w != nullptr && w->window() == this && key->text() == QLatin1String("-") &&
+            InsertMode1->isEnabled()) {
+            InsertMode1->trigger();
+            return true;
+        }
+        return false;
+    }
     if (event->type() == QEvent::MouseButtonRelease) {
         auto* w = qobject_cast<QWidget*>(watched);
         if (w != nullptr && (w == statusBar() || w->parentWidget() == statusBar())) {
             const auto* mouse = static_cast<QMouseEvent*>(event);
             const QPoint at = w->mapTo(statusBar(), mouse->position().toPoint());
             StatusBarMouseUp(at.x());
-            // A panel passes the release on to the bar: one click, one command.
             return true;
         }
     }

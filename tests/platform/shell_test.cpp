@@ -16,6 +16,8 @@
 namespace {
 
 const QString kHelper = QStringLiteral(PLATFORM_TEST_HELPER);
+// Generous: starting a process on a loaded machine can be slow.
+constexpr int kProcessWait = 20000;
 
 // A bus of our own: no activatable services, so nothing real is ever started.
 constexpr char kBusConfig[] = "<busconfig>\n"
@@ -51,7 +53,7 @@ private slots:
         config.close();
         FBus.start(daemon, {"--config-file=" + config.fileName(), "--nofork", "--nopidfile",
                             "--print-address=1"});
-        QVERIFY(FBus.waitForReadyRead());
+        QVERIFY(FBus.waitForReadyRead(kProcessWait));
         const QByteArray address = FBus.readLine().trimmed();
         QVERIFY(address.startsWith("unix:"));
         // Before anything connects: the session bus is looked up once.
@@ -123,10 +125,10 @@ private slots:
 
         QProcess manager;
         manager.start(kHelper, {"file-manager"});
-        QVERIFY(manager.waitForReadyRead());
+        QVERIFY(manager.waitForReadyRead(kProcessWait));
         QCOMPARE(manager.readLine().trimmed(), QByteArray("ready"));
         korvane::RevealInFileManager("/data/two/b c.bin");
-        QTRY_VERIFY(manager.canReadLine());
+        QTRY_VERIFY_WITH_TIMEOUT(manager.canReadLine(), kProcessWait);
         QCOMPARE(manager.readLine().trimmed(), QByteArray("show:file:///data/two/b%20c.bin"));
         // The file manager answers in order: once a later call has its reply,
         // the reveal has had its own and nothing was opened instead.
@@ -151,7 +153,7 @@ private slots:
             QFile file(mark);
             return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
         };
-        QTRY_COMPARE(written(), QByteArray("new_window"));
+        QTRY_COMPARE_WITH_TIMEOUT(written(), QByteArray("new_window"), kProcessWait);
     }
 
 private:

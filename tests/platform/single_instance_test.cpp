@@ -21,6 +21,7 @@
 #include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
+#include <vector>
 
 using korvane::EncodeHandoverFrame;
 using korvane::ForwardToRunningInstance;
@@ -29,6 +30,8 @@ using korvane::TInstanceServer;
 namespace {
 
 const QString kHelper = QStringLiteral(PLATFORM_TEST_HELPER);
+// Generous: starting a process on a loaded machine can be slow.
+constexpr int kProcessWait = 20000;
 
 QByteArray Frame(const QByteArray& payload) {
     const auto frame = EncodeHandoverFrame(std::string_view(payload.constData(), payload.size()));
@@ -110,9 +113,9 @@ private slots:
         };
         for (const auto& c : cases) {
             Helper second({"forward", c.argument}, folder);
-            QTRY_COMPARE(payloads.count(), 1);
+            QTRY_COMPARE_WITH_TIMEOUT(payloads.count(), 1, kProcessWait);
             QCOMPARE(payloads.takeFirst().at(0).toString(), c.expected);
-            QTRY_COMPARE(second.Process().state(), QProcess::NotRunning);
+            QTRY_COMPARE_WITH_TIMEOUT(second.Process().state(), QProcess::NotRunning, kProcessWait);
             QCOMPARE(second.Process().exitCode(), 0);
         }
     }
@@ -120,7 +123,7 @@ private slots:
     void staleSocketIsTakenOver() {
         {
             Helper killed({"listen"});
-            QTRY_VERIFY(killed.Said("listening"));
+            QTRY_VERIFY_WITH_TIMEOUT(killed.Said("listening"), kProcessWait);
             ::kill(pid_t(killed.Process().processId()), SIGKILL);
             QVERIFY(killed.Process().waitForFinished());
         }
@@ -131,13 +134,13 @@ private slots:
         QVERIFY(server.Listen());
         QSignalSpy payloads(&server, &TInstanceServer::payloadReceived);
         Helper second({"forward", "/tmp/after.bin"});
-        QTRY_COMPARE(payloads.count(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(payloads.count(), 1, kProcessWait);
         QCOMPARE(payloads.at(0).at(0).toString(), QString("/tmp/after.bin"));
     }
 
     void liveInstanceStaysReachable() {
         Helper first({"listen"});
-        QTRY_VERIFY(first.Said("listening"));
+        QTRY_VERIFY_WITH_TIMEOUT(first.Said("listening"), kProcessWait);
 
         TInstanceServer server;
         QVERIFY(!server.Listen());
@@ -147,9 +150,9 @@ private slots:
         QCOMPARE(third.Process().exitCode(), 2);
 
         QVERIFY(ForwardToRunningInstance("/tmp/still.bin", std::chrono::milliseconds(0)));
-        QTRY_VERIFY(first.Said("path:/tmp/still.bin"));
+        QTRY_VERIFY_WITH_TIMEOUT(first.Said("path:/tmp/still.bin"), kProcessWait);
         QVERIFY(ForwardToRunningInstance("", std::chrono::milliseconds(0)));
-        QTRY_VERIFY(first.Said("raise"));
+        QTRY_VERIFY_WITH_TIMEOUT(first.Said("raise"), kProcessWait);
     }
 
     void otherUsersCannotConnect() {
@@ -240,6 +243,28 @@ private slots:
         // Cut off after its time, its half frame never delivered.
         QTRY_COMPARE_WITH_TIMEOUT(silent.state(), QLocalSocket::UnconnectedState, 10000);
         QCOMPARE(payloads.count(), 1);
+    }
+
+    void connectionsBeyondTheLimitAreClosed() {
+        TInstanceServer server;
+        QVERIFY(server.Listen());
+        std::vector<std::unique_ptr<QLocalSocket>> silent;
+        for (int i = 0; i <= korvane::kHandoverMaxConnections; ++i) {
+            silent.push_back(std::make_unique<QLocalSocket>());
+            silent.back()->connectToServer(korvane::InstanceSocketPath());
+            QVERIFY(silent.back()->waitForConnected());
+        }
+        QTRY_COMPARE(silent.back()->state(), QLocalSocket::UnconnectedState);
+        for (int i = 0; i < korvane::kHandoverMaxConnections; ++i) {
+            QCOMPARE(silent[size_t(i)]->state(), QLocalSocket::ConnectedState);
+        }
+        // Once the silent ones are cut off, the instance serves again.
+        QTRY_COMPARE_WITH_TIMEOUT(silent.front()->state(), QLocalSocket::UnconnectedState, 10000);
+        QSignalSpy payloads(&server, &TInstanceServer::payloadReceived);
+        QCOMPARE(ConnectAndSend(QFile::encodeName(korvane::InstanceSocketPath()).toStdString(),
+                                Frame("/tmp/later.bin")),
+                 std::string());
+        QTRY_COMPARE(payloads.count(), 1);
     }
 
 private:

@@ -5,6 +5,7 @@
 #include "app/workbench/main_window.h"
 #include "app/workbench/pane_panel.h"
 #include "hexeditor/vid_editor_ex.h"
+#include "platform/vid_shell.h"
 #include "tests/support/window_test_support.h"
 
 #include <QAction>
@@ -310,10 +311,68 @@ private slots:
         QCOMPARE(ReadFile(FA).at(0), char('A' ^ 0xFF));
     }
 
+    // Check marks follow the commands on the next pass; the tool bar's check
+    // box shows the same as its command.
+    void checkMarksFollowCommands_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("initially");
+        QTest::newRow("Horizontal") << "Hor" << true;
+        QTest::newRow("Scroll synchronization") << "scrollsyn" << false;
+        QTest::newRow("File 1 Visible") << "File1visible1" << true;
+        QTest::newRow("File 2 Visible") << "File2visible1" << true;
+    }
+    void checkMarksFollowCommands() {
+        QFETCH(QString, name);
+        QFETCH(bool, initially);
+        TfmMainKorvane w({FA, FB});
+        w.show();
+        QTRY_VERIFY(w.Pane2().Core().HasFile());
+        Settle(w);
+        auto* action = w.findChild<QAction*>(name);
+        QCOMPARE(action->isChecked(), initially);
+        for (bool expected : {!initially, initially}) {
+            action->trigger();
+            Settle(w);
+            QCOMPARE(action->isChecked(), expected);
+            if (action == w.scrollsyn) {
+                QCOMPARE(w.ScrollSyncBox->isChecked(), expected);
+            }
+        }
+        // The box runs the command as well.
+        if (action == w.scrollsyn) {
+            w.ScrollSyncBox->click();
+            Settle(w);
+            QVERIFY(w.scrollsyn->isChecked() && w.ScrollSyncBox->isChecked());
+        }
+    }
+
+    // The difference shortcuts work while a pane has the focus.
+    void differenceKeysFromAPane() {
+        TfmMainKorvane w({FA, FB});
+        w.show();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        QTRY_COMPARE(w.Pair().DiffCount(), 3);
+        w.Pane1().setFocus();
+        QTRY_VERIFY(w.Pane1().hasFocus());
+        const QList<std::pair<QKeyCombination, int>> steps = {
+            {Qt::CTRL | Qt::Key_Right, 1},
+            {Qt::CTRL | Qt::SHIFT | Qt::Key_Right, 2},
+            {Qt::CTRL | Qt::Key_Left, 1},
+            {Qt::CTRL | Qt::SHIFT | Qt::Key_Left, 0},
+        };
+        for (const auto& [key, index] : steps) {
+            Settle(w);
+            QTest::keyClick(&w.Pane1(), key.key(), key.keyboardModifiers());
+            QCOMPARE(w.Pair().DiffIndex(), index);
+        }
+        QCOMPARE(w.PanelText(0).left(16), QStringLiteral("The 1/3 differen"));
+    }
+
     // State changes share one pass; an idle window runs none.
     void idlePassesAreCoalesced() {
         TfmMainKorvane w({FA, FB});
         w.show();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
         QTRY_VERIFY(w.Pane2().Core().HasFile());
         Settle(w);
         const int before = w.Updater().PassCount();
@@ -570,13 +629,14 @@ private slots:
         QDesktopServices::setUrlHandler("file", &catcher, "open");
         uint32_t now = 1000;
         w.MilliClock = [&] { return now; };
-        const int panel2 = w.StatusPanel(2)->geometry().center().x();
-        w.StatusBarMouseUp(panel2);
+        // Real clicks, each counted once.
+        auto clickPanel2 = [&] { QTest::mouseClick(w.StatusPanel(2), Qt::LeftButton); };
+        clickPanel2();
         now += 500;
-        w.StatusBarMouseUp(panel2);
+        clickPanel2();
         QCOMPARE(opened.size(), 0);
         now += 399;
-        w.StatusBarMouseUp(panel2);
+        clickPanel2();
         QTRY_COMPARE(opened.size(), 1);
         QCOMPARE(opened.first().toLocalFile(), FDir.path());
         QCOMPARE(w.LastFilePanelClick(), now);
@@ -584,14 +644,64 @@ private slots:
 
         int inserts = 0;
         connect(w.InsertMode1, &QAction::triggered, this, [&] { ++inserts; });
-        const int panel1 = w.StatusPanel(1)->geometry().center().x();
-        w.StatusBarMouseUp(panel1);
+        QTest::mouseClick(w.StatusPanel(1), Qt::LeftButton);
         QCOMPARE(inserts, 0);
         w.InsertMode1->setEnabled(true);
-        w.StatusBarMouseUp(panel1);
+        QTest::mouseClick(w.StatusPanel(1), Qt::LeftButton);
         QCOMPARE(inserts, 1);
+        // Beyond panel 2 is still the file panel's side.
+        now += 5000;
+        w.StatusBarMouseUp(w.StatusPanel(2)->geometry().right() + 20);
+        QCOMPARE(w.LastFilePanelClick(), now);
         w.StatusBarMouseUp(w.StatusPanel(0)->geometry().center().x());
         QCOMPARE(inserts, 1);
+    }
+
+    // "-" typed anywhere in the window is Insert Mode, while that is enabled.
+    void minusKeyIsInsertMode() {
+        TfmMainKorvane w({FA, FB});
+        w.show();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        QTRY_VERIFY(w.Pane2().Core().HasFile());
+        w.Pane2().setFocus();
+        int inserts = 0;
+        connect(w.InsertMode1, &QAction::triggered, this, [&] { ++inserts; });
+        QTest::keyClick(&w.Pane2(), Qt::Key_Minus);
+        QCOMPARE(inserts, 0);
+        w.InsertMode1->setEnabled(true);
+        QTest::keyClick(&w.Pane2(), Qt::Key_Minus);
+        QTest::keyClick(w.CSpinEdit1, Qt::Key_Minus);
+        QCOMPARE(inserts, 2);
+        QTest::keyClick(&w.Pane2(), Qt::Key_A);
+        QCOMPARE(inserts, 2);
+    }
+
+    // Help and the vendor's links go to the desktop; without a help file
+    // beside the program, help is the online page.
+    void helpAndLinks_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("scheme");
+        QTest::addColumn<QString>("url");
+        QTest::newRow("Content") << "Content1"
+                                 << "https" << korvane::kOnlineHelpAddress;
+        QTest::newRow("Home Page") << "HomePage1"
+                                   << "https" << korvane::kHomePageAddress;
+        QTest::newRow("Mail to Us")
+            << "Mailtous1"
+            << "mailto"
+            << "mailto:support@quillmar.example?subject=Question about Korvane";
+    }
+    void helpAndLinks() {
+        QFETCH(QString, name);
+        QFETCH(QString, scheme);
+        QFETCH(QString, url);
+        TfmMainKorvane w;
+        TUrlSink sink;
+        QDesktopServices::setUrlHandler(scheme, &sink, "open");
+        w.findChild<QAction*>(name)->trigger();
+        QDesktopServices::unsetUrlHandler(scheme);
+        QCOMPARE(sink.Urls.size(), 1);
+        QCOMPARE(sink.Urls.first(), QUrl(url));
     }
 
     // A pane's error reaches a box titled "Korvane"; the window stays usable.
@@ -663,6 +773,20 @@ private slots:
         QCOMPARE(answerer.Seen().count, 1);
         QCOMPARE(answerer.Seen().title, QStringLiteral("Korvane"));
         QVERIFY(answerer.Seen().text.contains("no/such/folder/r.txt"));
+    }
+
+    // A right click in a pane's data opens the shared pane menu.
+    void paneContextMenu() {
+        TfmMainKorvane w({FA, FB});
+        w.show();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        QTRY_VERIFY(w.Pane2().isVisible());
+        QWidget* viewport = w.Pane2().viewport();
+        const QPoint at(viewport->width() / 2, viewport->height() / 2);
+        QContextMenuEvent event(QContextMenuEvent::Mouse, at, viewport->mapToGlobal(at));
+        QApplication::sendEvent(viewport, &event);
+        QTRY_VERIFY(w.PanePopupMenu->isVisible());
+        w.PanePopupMenu->close();
     }
 
     // A double-click on the bare panel is Open File 1.

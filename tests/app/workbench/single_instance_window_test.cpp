@@ -78,6 +78,27 @@ private slots:
         QCOMPARE(Name(w.Pane1()), c);
         QCOMPARE(Name(w.Pane2()), b);
     }
+
+    // "new_window" opens a window of its own: it hands nothing over and does
+    // not take the hand-over from the running window.
+    void newWindowNeitherHandsOverNorListens() {
+        const QString a = WriteFile(FDir, "n.bin", "n");
+        TfmMainKorvane w;
+        korvane::TInstanceServer server;
+        QVERIFY(server.Listen());
+        korvane::ConnectInstance(server, w);
+        w.show();
+        TSecondStart other({"new_window"});
+        QVERIFY(other.process.waitForStarted());
+        TSecondStart second({a});
+        QTRY_VERIFY_WITH_TIMEOUT(second.Finished(), 10000);
+        QCOMPARE(second.process.exitCode(), 0);
+        QTRY_COMPARE(Name(w.Pane1()), a);
+        // A start that had handed over would have ended by now, like the one above.
+        QCOMPARE(other.process.state(), QProcess::Running);
+        other.process.terminate();
+        QTRY_VERIFY(other.Finished());
+    }
 };
 
 QTEST_MAIN(SingleInstanceWindowTest)
