@@ -150,6 +150,18 @@ void HexText(benchmark::State& state) {
     state.SetBytesProcessed(state.iterations() * int64_t{kSize});
 }
 
+// The renderer alone, into memory already touched.
+void HexTextRender(benchmark::State& state) {
+    const std::vector<uint8_t> bytes = Pattern(kSize);
+    std::vector<char> text(2 * size_t{kSize}, 1);
+    for (auto _ : state) {
+        vid::RenderHexText(bytes.data(), bytes.size(), false, text.data());
+        benchmark::DoNotOptimize(text.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(state.iterations() * int64_t{kSize});
+}
+
 } // namespace
 
 // Repetitions: the first one pays for the system's first huge pages
@@ -162,6 +174,7 @@ EXCHANGE_BENCH(Copy);
 EXCHANGE_BENCH(Insert);
 EXCHANGE_BENCH(PastePrivate)->Arg(0)->Arg(1);
 EXCHANGE_BENCH(HexText);
+EXCHANGE_BENCH(HexTextRender);
 
 int main(int argc, char** argv) {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);

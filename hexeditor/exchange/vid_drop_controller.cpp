@@ -49,6 +49,21 @@ Qt::DropAction TVIDDropController::ModifyOLEDropEffect(Qt::KeyboardModifiers key
     return effect;
 }
 
+namespace {
+
+// The effect the keys ask for, when the drag's source allows it; otherwise a
+// copy, so that a source (a file manager dropping files) never deletes what
+// it was not asked to move.
+Qt::DropAction Allowed(Qt::DropAction wanted, const QDropEvent& event) {
+    if (event.possibleActions().testFlag(wanted)) {
+        return wanted;
+    }
+    return event.possibleActions().testFlag(Qt::CopyAction) ? Qt::CopyAction
+                                                            : event.proposedAction();
+}
+
+} // namespace
+
 bool TVIDDropController::eventFilter(QObject* watched, QEvent* event) {
     if (watched != FHost.DropWidget()) {
         return false;
@@ -63,14 +78,14 @@ bool TVIDDropController::eventFilter(QObject* watched, QEvent* event) {
             e->ignore();
             return true;
         }
-        e->setDropAction(ModifyOLEDropEffect(e->modifiers()));
+        e->setDropAction(Allowed(ModifyOLEDropEffect(e->modifiers()), *e));
         e->accept();
         FHost.ShowDragCell(e->position().toPoint().x(), e->position().toPoint().y());
         return true;
     }
     case QEvent::DragMove: {
         auto* e = static_cast<QDragMoveEvent*>(event);
-        e->setDropAction(ModifyOLEDropEffect(e->modifiers()));
+        e->setDropAction(Allowed(ModifyOLEDropEffect(e->modifiers()), *e));
         e->accept();
         FHost.ShowDragCell(e->position().toPoint().x(), e->position().toPoint().y());
         return true;
@@ -92,7 +107,7 @@ void TVIDDropController::Drop(QDropEvent& event) {
     bool ok = false;
     if (data != nullptr &&
         FExchange.SupportsOLEData(*data, effect, vid::TVIDOLEOperation::oleDrop)) {
-        effect = ModifyOLEDropEffect(event.modifiers());
+        effect = Allowed(ModifyOLEDropEffect(event.modifiers()), event);
         try {
             ok = FExchange.InsertOLEData(
                 *data, effect, vid::TVIDOLEOperation::oleDrop,
@@ -140,7 +155,11 @@ void TVIDDropController::MouseMove(Qt::MouseButtons buttons, int x, int y) {
     const int threshold = QApplication::startDragDistance();
     if (std::abs(x - FDragStartPoint.x()) >= threshold ||
         std::abs(y - FDragStartPoint.y()) >= threshold) {
-        StartDrag();
+        try {
+            StartDrag();
+        } catch (const std::exception& error) {
+            FExchange.ReportError(error);
+        }
     }
 }
 

@@ -9,6 +9,7 @@
 
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QMessageBox>
 
 namespace korvane {
 
@@ -27,6 +28,11 @@ size_t Index(vid::TVIDOLEOperation operation) {
 }
 
 } // namespace
+
+void TVIDExchange::ReportError(const std::exception& error) {
+    QMessageBox::critical(FHost.Widget(), QStringLiteral("Korvane"),
+                          QString::fromStdString(error.what()));
+}
 
 bool TVIDExchange::CanCopy() const {
     return vid::CanCopy(FHost.Core());

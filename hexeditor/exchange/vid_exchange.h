@@ -11,6 +11,7 @@
 
 #include <array>
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <optional>
 #include <span>
@@ -81,6 +82,10 @@ public:
     using TPlaceDrop = std::function<bool(std::span<const uint8_t> bytes, Qt::DropAction effect)>;
     bool InsertOLEData(const QMimeData& data, Qt::DropAction& effect,
                        vid::TVIDOLEOperation operation, const TPlaceDrop& placeDrop = {});
+    // Shows an error that ends an exchange started from the keyboard or the
+    // mouse, where no caller could take it.
+    void ReportError(const std::exception& error);
+
     std::optional<vid::TVIDClipFormat> ChosenFormat(vid::TVIDOLEOperation operation) const {
         return FChosenFormat[static_cast<size_t>(operation)];
     }

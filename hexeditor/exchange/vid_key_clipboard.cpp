@@ -5,27 +5,37 @@
 namespace korvane {
 
 bool TVIDKeyClipboard::Handle(TVIDKeyContext& /*ctx*/, int key, Qt::KeyboardModifiers modifiers) {
-    if (modifiers != Qt::ControlModifier) {
+    if (modifiers != Qt::ControlModifier ||
+        (key != Qt::Key_C && key != Qt::Key_V && key != Qt::Key_X)) {
         return false;
     }
+    try {
+        Run(key);
+    } catch (const std::exception& error) {
+        FExchange.ReportError(error);
+    }
+    return true;
+}
+
+void TVIDKeyClipboard::Run(int key) {
     switch (key) {
     case Qt::Key_C:
         if (FExchange.CanCopy()) {
             FExchange.CBCopy();
         }
-        return true;
+        break;
     case Qt::Key_V:
         if (FExchange.CanPaste()) {
             FExchange.CBPaste();
         }
-        return true;
+        break;
     case Qt::Key_X:
         if (FExchange.CanCut()) {
             FExchange.CBCut();
         }
-        return true;
+        break;
     default:
-        return false;
+        break;
     }
 }
 

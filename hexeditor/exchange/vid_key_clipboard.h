@@ -14,6 +14,9 @@ public:
     bool Handle(TVIDKeyContext& ctx, int key, Qt::KeyboardModifiers modifiers) override;
 
 private:
+    // Errors are shown here: a key press has no caller to take them.
+    void Run(int key);
+
     TVIDExchange& FExchange;
 };
 

@@ -96,11 +96,19 @@ QByteArray MimeBlock(const QMimeData& data, vid::TVIDClipFormat format) {
 }
 
 std::vector<std::string> MimeFileList(const QMimeData& data) {
-    std::vector<std::string> files;
-    if (!data.hasUrls()) {
-        return files;
+    QList<QUrl> urls = data.urls();
+    if (urls.isEmpty() && data.hasFormat(kMimeGnomeCopiedFiles)) {
+        // "copy" or "cut" on the first line, then one URL per line.
+        const QList<QByteArray> lines = data.data(kMimeGnomeCopiedFiles).split('\n');
+        for (qsizetype i = 1; i < lines.size(); ++i) {
+            const QByteArray line = lines[i].trimmed();
+            if (!line.isEmpty()) {
+                urls.append(QUrl::fromEncoded(line));
+            }
+        }
     }
-    for (const QUrl& url : data.urls()) {
+    std::vector<std::string> files;
+    for (const QUrl& url : urls) {
         if (url.isLocalFile()) {
             files.push_back(url.toLocalFile().toStdString());
         }

@@ -19,6 +19,8 @@ inline const QString kMimeText = QStringLiteral("text/plain");
 inline const QString kMimeUtf16 = QStringLiteral("text/plain;charset=utf-16");
 inline const QString kMimeFileContents = QStringLiteral("application/octet-stream");
 inline const QString kMimeRegEdit = QStringLiteral("application/x-regedit-hexdata");
+// Files copied in some file managers.
+inline const QString kMimeGnomeCopiedFiles = QStringLiteral("x-special/gnome-copied-files");
 
 // The MIME types that carry a format, most specific first; empty when the
 // format has none here.
@@ -31,7 +33,8 @@ bool MimeOffers(const QMimeData& data, vid::TVIDClipFormat format);
 // bitmap file already is converted to one).
 QByteArray MimeBlock(const QMimeData& data, vid::TVIDClipFormat format);
 
-// The local files of a file list, in order.
+// The local files of a file list (a URI list, or files copied in a file
+// manager), in order.
 std::vector<std::string> MimeFileList(const QMimeData& data);
 
 } // namespace korvane

@@ -198,6 +198,8 @@ private slots:
             {"file list: first file", "text/uri-list", uris, false, true, 1, true, Str("first")},
             {"file list without other formats", "text/uri-list", uris, false, false, 1, true,
              Str("first")},
+            {"files copied in a file manager", korvane::kMimeGnomeCopiedFiles, "copy\n" + uris,
+             false, true, 1, true, Str("first")},
             {"text refused without other formats", "text/plain", "hi", false, false, 1, false, {}},
             {"three bytes, units of 4", "text/plain", "abc", false, true, 4, false, {}},
             {"seven bytes, units of 4", "text/plain", "abcdefg", false, true, 4, true, Str("abcd")},
@@ -314,6 +316,21 @@ private slots:
         PlaceCaret(*e, 1);
         QVERIFY(e->KeyDown(Qt::Key_V, Qt::ControlModifier));
         QCOMPARE(Contents(*e), Str("cabd"));
+
+        // A pasted file that cannot be read: the error is shown, nothing changes.
+        auto* files = new QMimeData;
+        files->setUrls({QUrl::fromLocalFile("/nonexistent/korvane-missing")});
+        QGuiApplication::clipboard()->setMimeData(files);
+        QString shown;
+        QTimer::singleShot(0, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            QVERIFY(box != nullptr);
+            shown = box->text();
+            box->accept();
+        });
+        QVERIFY(e->KeyDown(Qt::Key_V, Qt::ControlModifier));
+        QVERIFY(shown.contains("korvane-missing"));
+        QCOMPARE(Contents(*e), Str("cabd"));
     }
 
     void releaseEmptiesOrKeepsTheClipboard() {
@@ -386,6 +403,14 @@ private slots:
         e->SetOleDragDrop(true);
         QCOMPARE(DropOn(e->viewport(), QPoint(200, 200), &data, {}), Qt::CopyAction);
         QCOMPARE(Contents(*e), Str("first"));
+
+        // A source that allows no link: its proposed copy stands.
+        auto copied = MakeEditor({});
+        copied->SetOleDragDrop(true);
+        QCOMPARE(DropOn(copied->viewport(), QPoint(200, 200), &data, Qt::ShiftModifier,
+                        Qt::CopyAction | Qt::MoveAction),
+                 Qt::CopyAction);
+        QCOMPARE(Contents(*copied), Str("first"));
 
         auto linked = MakeEditor({});
         linked->SetOleDragDrop(true);

@@ -57,7 +57,7 @@ std::unique_ptr<TVIDarOdurirEx> CopyFrom(const Bytes& bytes, bool flush) {
 
 } // namespace
 
-class ClipboardX11Test : public QObject {
+class ClipboardXclipTest : public QObject {
     Q_OBJECT
 
 private slots:
@@ -120,5 +120,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(ClipboardX11Test)
-#include "clipboard_x11_test.moc"
+QTEST_MAIN(ClipboardXclipTest)
+#include "clipboard_xclip_test.moc"
