@@ -15,6 +15,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 
@@ -77,7 +78,11 @@ void BM_FindNext(benchmark::State& state) {
     state.SetBytesProcessed(int64_t{kDocSize} * state.iterations());
     state.SetLabel(s.name);
 }
-BENCHMARK(BM_FindNext)->DenseRange(0, 3)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_FindNext)
+    ->DenseRange(0, 3)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(2.0)
+    ->UseRealTime();
 
 } // namespace
 
@@ -85,6 +90,12 @@ int main(int argc, char** argv) {
     if (std::getenv("QT_QPA_PLATFORM") == nullptr) {
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
     }
+    // The offscreen platform warns on every raise of a window; that is noise here.
+    qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& text) {
+        if (type != QtWarningMsg || !text.contains(QLatin1String("raise()"))) {
+            std::fprintf(stderr, "%s\n", qPrintable(text));
+        }
+    });
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
