@@ -233,6 +233,9 @@ private slots:
         QTest::newRow("unicode emptied") << "Unicode"
                                          << ""
                                          << "The search text is empty.";
+        QTest::newRow("hex of dashes") << "Hex"
+                                       << "- -"
+                                       << "The search text holds no hexadecimal digits.";
     }
     void emptyPatternIsRefused() {
         QFETCH(QString, mode);
@@ -240,10 +243,16 @@ private slots:
         QFETCH(QString, message);
         auto w = Window("zzzz", "..");
         TFindfrm& f = w->Findfrm();
+        // Editable panes: "-" is Insert Mode in the window, but the dialog types it.
+        w->Readonly->trigger();
+        QTRY_VERIFY(w->InsertMode1->isEnabled());
         w->Pane1().setFocus();
         w->Search->trigger();
         f.Edit1->setText("x"); // enables Find Next; an emptied field keeps it enabled
-        f.Edit1->setText(text);
+        f.Edit1->clear();
+        QTest::keyClicks(f.Edit1, text);
+        QCOMPARE(f.Edit1->text(), text);
+        QVERIFY(!w->Pane1().Core().GetInsertMode());
         ChooseMode(f, mode);
         w->Pane1().Core().Seek(2, 0);
         QCOMPARE(FindNext(*w), QStringList({message}));
