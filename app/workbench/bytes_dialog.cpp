@@ -66,9 +66,15 @@ TForm4::TForm4(QWidget* parent)
     layout->addStretch();
     layout->addLayout(buttons);
     setFixedSize(252, 192);
+}
+
+void TForm4::showEvent(QShowEvent* event) {
     if (const QScreen* screen = this->screen()) {
-        move(screen->availableGeometry().center() - rect().center());
+        QRect frame(QPoint(), size());
+        frame.moveCenter(screen->availableGeometry().center());
+        move(frame.topLeft());
     }
+    QDialog::showEvent(event);
 }
 
 void TForm4::SetValues(const TBytesToShow& value) {

@@ -32,6 +32,8 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // Centred on the screen each time it opens.
+    void showEvent(QShowEvent* event) override;
 };
 
 } // namespace korvane
