@@ -3,6 +3,7 @@
 // number it reads prints back to text that reads the same.
 #include "app/find/find_search.h"
 #include "app/find/integer_text.h"
+#include "tests/support/find_candidate_loop.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -12,28 +13,7 @@
 #include <string_view>
 #include <vector>
 
-namespace {
-
-int32_t CandidateLoop(const std::vector<uint8_t>& data, const std::vector<uint8_t>& pattern,
-                      int32_t from) {
-    const auto size = static_cast<int32_t>(data.size());
-    const auto length = static_cast<int32_t>(pattern.size());
-    for (int32_t i = from; i < size; ++i) {
-        bool match = true;
-        for (int32_t k = 0; k < length; ++k) {
-            if (i + k >= size || data[i + k] != pattern[k]) {
-                match = false;
-                break;
-            }
-        }
-        if (match) {
-            return i;
-        }
-    }
-    return -1;
-}
-
-} // namespace
+using testsupport::CandidateLoop;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 2) {

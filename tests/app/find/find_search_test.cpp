@@ -2,6 +2,7 @@
 // loop on random data, the Anscii search with its case folding, the shared
 // state across two panes, and the searches refused for having no pattern.
 #include "app/find/find_search.h"
+#include "tests/support/find_candidate_loop.h"
 
 #include <gtest/gtest.h>
 
@@ -16,6 +17,7 @@ using korvane::TFindOptions;
 using korvane::TFindOutcome;
 using korvane::TFindState;
 using Bytes = std::vector<uint8_t>;
+using testsupport::CandidateLoop;
 
 namespace {
 
@@ -26,27 +28,6 @@ std::unique_ptr<vid::TVIDEditorCore> Pane(const Bytes& data) {
         std::copy(data.begin(), data.end(), pane->Data().Memory());
     }
     return pane;
-}
-
-// Every candidate from findPos up while it lies in the data; a candidate
-// matches when all pattern bytes equal the data there, and one that would run
-// past the end does not. Kept literal on purpose.
-int32_t CandidateLoop(const Bytes& data, const Bytes& pattern, int32_t findPos) {
-    const auto size = static_cast<int32_t>(data.size());
-    const auto length = static_cast<int32_t>(pattern.size());
-    for (int32_t i = findPos; i < size; ++i) {
-        bool match = true;
-        for (int32_t k = 0; k < length; ++k) {
-            if (i + k >= size || data[i + k] != pattern[k]) {
-                match = false;
-                break;
-            }
-        }
-        if (match) {
-            return i;
-        }
-    }
-    return -1;
 }
 
 // The positions Find Next visits from start until it reports "not found".
