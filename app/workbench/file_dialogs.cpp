@@ -26,10 +26,6 @@ QStringList FilterEntries(const QString& filter) {
 
 } // namespace
 
-QString ToQtFilter(const QString& filter) {
-    return FilterEntries(filter).join(QStringLiteral(";;"));
-}
-
 bool TOpenDialog::Run(QWidget* parent) {
     if (Execute) {
         return Execute(*this);

@@ -12,8 +12,6 @@ class QWidget;
 namespace korvane {
 
 // Filters are written "Caption|patterns|Caption|patterns", patterns separated by ';'.
-QString ToQtFilter(const QString& filter);
-
 struct TOpenDialog {
     // 1 means FileName and Files are already chosen: the next open skips the dialog.
     int Tag = 0;

@@ -235,6 +235,9 @@ private slots:
         QTest::newRow("missing first")
             << QStringList{FDir.filePath("none"), FB} << QString() << FB << 1;
         QTest::newRow("new_window") << QStringList{"new_window"} << QString() << QString() << 0;
+        // Larger than a document may be: refused on loading, skipped silently.
+        QTest::newRow("unreadable first")
+            << QStringList{FDir.filePath("huge.bin"), FB} << QString() << FB << 1;
         QTest::newRow("empty report name") << QStringList{FA, FB, ""} << FA << FB << 3;
     }
     void commandLineLoad() {
@@ -242,6 +245,10 @@ private slots:
         QFETCH(QString, file1);
         QFETCH(QString, file2);
         QFETCH(int, diffs);
+        QFile huge(FDir.filePath("huge.bin"));
+        QVERIFY(huge.open(QIODevice::WriteOnly) && huge.resize(qint64(3) << 30));
+        huge.close();
+        TBoxAnswerer answerer({QMessageBox::Ok});
         TfmMainKorvane w(args);
         w.show();
         if (!file1.isEmpty()) {
@@ -263,6 +270,7 @@ private slots:
         QVERIFY(!w.firstdef->isEnabled() && !w.prevdef->isEnabled());
         QCOMPARE(w.CSpinEdit1->isEnabled(), diffs != 0);
         QCOMPARE(w.PanelText(1), QStringLiteral("ReadOnly"));
+        QCOMPARE(answerer.Seen().count, 0);
     }
 
     void commandStatesFollowLoadsEditsAndFocus() {
@@ -486,10 +494,33 @@ private slots:
         } else if (trigger == "new") {
             QCOMPARE(pane.Core().GetDataSize(), 0);
             QVERIFY(!w->Pane1().Core().ReadOnlyView && !w->Pane2().Core().ReadOnlyView);
+            QVERIFY(w->Pane1().Core().GetInsertMode() && w->Pane2().Core().GetInsertMode());
+            Settle(*w);
+            QCOMPARE(w->PanelText(1), QStringLiteral("Insert"));
+            QVERIFY(!w->Readonly->isChecked() && !w->ReadonlyBox->isChecked());
         } else {
             QTRY_COMPARE(Name(pane), FC);
             QVERIFY(!pane.Core().GetModified());
         }
+    }
+
+    // Save As writes the current pane under the chosen name, which it keeps.
+    void saveAs() {
+        TfmMainKorvane w;
+        w.show();
+        Open(w, 1, {FA});
+        Touch(w.Pane1());
+        const QString out = FDir.filePath("copy.bin");
+        w.SaveDialog.Execute = [&](korvane::TSaveDialog& d) {
+            d.FileName = out;
+            return true;
+        };
+        w.FileSaveAs1->trigger();
+        QCOMPARE(ReadFile(out), QByteArray(1, char('A' ^ 0xFF)) + QByteArray(19, 'A'));
+        QCOMPARE(ReadFile(FA), QByteArray(20, 'A'));
+        QCOMPARE(Name(w.Pane1()), out);
+        QVERIFY(!w.Pane1().Core().GetModified());
+        QCOMPARE(w.PanelText(2), "File1: " + out);
     }
 
     // Yes on a document without a file runs Save As; cancelling it keeps the window.
@@ -708,15 +739,20 @@ private slots:
     void errorsReachAMessageBox() {
         TfmMainKorvane w;
         w.show();
+        Open(w, 1, {FA, FB});
+        QCOMPARE(w.Pair().DiffCount(), 3);
         {
             TBoxAnswerer answerer({QMessageBox::Ok});
-            Open(w, 1, {FDir.filePath("missing.bin")});
+            Open(w, 2, {FDir.filePath("missing.bin")});
             QCOMPARE(answerer.Seen().count, 1);
             QCOMPARE(answerer.Seen().title, QStringLiteral("Korvane"));
             QVERIFY(answerer.Seen().text.startsWith("Cannot open"));
         }
-        Open(w, 1, {FA});
-        QCOMPARE(Name(w.Pane1()), FA);
+        // A file that cannot be opened leaves the pane and the list as they were.
+        QCOMPARE(Name(w.Pane2()), FB);
+        QCOMPARE(w.Pair().DiffCount(), 3);
+        Open(w, 2, {FC});
+        QCOMPARE(Name(w.Pane2()), FC);
     }
 
     // The report's dialog: its filter, the ".txt" rule and Cancel.
