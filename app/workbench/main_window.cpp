@@ -68,6 +68,7 @@ TfmMainKorvane::TfmMainKorvane(const QStringList& args, QWidget* parent)
     CreateStatusBar();
     ConnectPanes();
     FDiffViews = InstallDifferenceViews(*this, *FPanel, *ViewMenu);
+    CreateDialogs();
     setAcceptDrops(true);
 
     const QString first = FArgs.value(0);
@@ -117,12 +118,22 @@ void TfmMainKorvane::UpdateCommands() {
     SetChecked(scrollsyn, Pair().ScrollSynChecked());
     SetChecked(File1visible1, FPanel->File1VisibleChecked());
     SetChecked(File2visible1, FPanel->File2VisibleChecked());
-    // Both panes start read-only and the mode commands are not here yet.
-    SetChecked(Readonly, Pane1().Core().ReadOnlyView);
-    SetPanelText(1, Pane1().Core().ReadOnlyView
-                        ? QStringLiteral("ReadOnly")
-                        : (Pane1().Core().GetInsertMode() ? QStringLiteral("Insert")
-                                                          : QStringLiteral("Overwrite")));
+    // The mode commands follow pane 1; panel 1 names its mode.
+    const bool readOnly = Pane1().Core().ReadOnlyView;
+    SetChecked(Readonly, readOnly);
+    SetEnabled(InsertMode1, !readOnly);
+    if (readOnly) {
+        SetPanelText(1, QStringLiteral("ReadOnly"));
+    } else {
+        const bool insert = Pane1().Core().GetInsertMode();
+        SetChecked(InsertMode1, insert);
+        SetPanelText(1, insert ? QStringLiteral("Insert") : QStringLiteral("Overwrite"));
+    }
+    SetEnabled(EditUndo1, cur.Core().GetCanUndo());
+    SetEnabled(EditRedo1, cur.Core().GetCanRedo());
+    SetEnabled(EditCut1, cur.CanCut());
+    SetEnabled(EditCopy1, cur.CanCopy());
+    SetEnabled(EditPaste1, cur.CanPaste());
 }
 
 void TfmMainKorvane::Guarded(const std::function<void()>& command) {

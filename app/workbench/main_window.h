@@ -3,6 +3,7 @@
 // line, open dialog, a second start, a drop).
 #pragma once
 
+#include "app/workbench/compare_colors.h"
 #include "app/workbench/difference_views.h"
 #include "app/workbench/file_dialogs.h"
 #include "app/workbench/idle_updater.h"
@@ -23,6 +24,10 @@ namespace korvane {
 
 class TCSpinEdit;
 class TComparePair;
+class TFindCommands;
+class TFindfrm;
+class TForm2;
+class TForm4;
 class TPanePanel;
 class TVIDarOdurirEx;
 
@@ -42,6 +47,12 @@ public:
     TVIDarOdurirEx& Pane2();
     TVIDarOdurirEx& CurrentEditor() { return *FCurrentEditor; }
     TCSpinEdit* CSpinEdit1 = nullptr;
+
+    // The small dialogs, created with the window and living as long.
+    TFindCommands& Find() { return *FFind; }
+    TFindfrm& Findfrm();
+    TForm2* Form2 = nullptr; // Legend
+    TForm4* Form4 = nullptr; // Bytes to show
 
     // Commands, in the order of the command table.
     QAction* FileNew1 = nullptr;
@@ -120,6 +131,17 @@ public:
     void Mailtous1Click();
     void VIDarOdurirEx1Enter();
     void VIDarOdurirEx2Enter();
+    // Edit and mode commands: modes on both panes, editing on the current one.
+    void ReadonlyExecute();
+    void InsertMode1Execute();
+    void EditUndo1Execute();
+    void EditRedo1Execute();
+    void EditCut1Execute();
+    void EditCopy1Execute();
+    void EditPaste1Execute();
+    // View > Lengend and View > Bytes to Show.
+    void Leng1Click();
+    void Bytesperrow1Click();
     // A file named by a second start of the program.
     void ForwardedFile(const QString& path);
     // A file dropped on the window at pos (window coordinates).
@@ -157,8 +179,13 @@ private:
     void Enter(TVIDarOdurirEx& pane);
     bool CloseQuery();
 
+    void CreateDialogs();
+    // The legend's swatch name was given color; colors holds all four.
+    void LegendColorChosen(const char* name, TColor color, const TCompareColors& colors);
+
     TPanePanel* FPanel = nullptr;
     TVIDarOdurirEx* FCurrentEditor = nullptr;
+    TFindCommands* FFind = nullptr;
     QLabel* FPanels[3] = {};
     TIdleUpdater* FUpdater = nullptr;
     QStringList FArgs;

@@ -2,6 +2,7 @@
 
 #include "app/workbench/compare_pair.h"
 #include "app/workbench/cspin_edit.h"
+#include "app/workbench/find_commands.h"
 #include "app/workbench/pane_panel.h"
 #include "app/workbench/path_text.h"
 #include "app/workbench/tool_icons.h"
@@ -76,8 +77,9 @@ void TfmMainKorvane::CreateActions() {
          {},
          "Exit|Terminate application",
          [this] { FileExit1Execute(); }},
-        {&Readonly, "Readonly", "Readonly", {}, "", nullptr},
-        {&InsertMode1, "InsertMode1", "Insert Mode", {}, "", nullptr},
+        {&Readonly, "Readonly", "Readonly", {}, "", [this] { ReadonlyExecute(); }},
+        // Also the "-" typed anywhere in the window (eventFilter).
+        {&InsertMode1, "InsertMode1", "Insert Mode", {}, "", [this] { InsertMode1Execute(); }},
         {&scrollsyn,
          "scrollsyn",
          "Scroll synchronization",
@@ -85,7 +87,7 @@ void TfmMainKorvane::CreateActions() {
          "",
          [this] { Pair().scrollsynExecute(); }},
         {&Jumptooffset1, "Jumptooffset1", "Jump to Offset", QKeySequence(Qt::CTRL | Qt::Key_J), "",
-         nullptr},
+         [this] { FFind->Jumptooffset1Click(); }},
         // The four difference shortcuts belong to the window, not to the panes.
         {&firstdef, "firstdef", "First Difference",
          QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Left), "Search first Difference",
@@ -97,18 +99,18 @@ void TfmMainKorvane::CreateActions() {
         {&lastdef, "lastdef", "Last Difference", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Right),
          "Search last Difference.", [this] { Pair().lastdefExecute(); }},
         {&EditUndo1, "EditUndo1", "&Undo", QKeySequence(Qt::CTRL | Qt::Key_Z),
-         "Undo|Undo last modification", nullptr},
+         "Undo|Undo last modification", [this] { EditUndo1Execute(); }},
         {&EditRedo1, "EditRedo1", "&Redo", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z),
-         "Redo|Undo last Undo ;-)", nullptr},
+         "Redo|Undo last Undo ;-)", [this] { EditRedo1Execute(); }},
         {&EditCut1, "EditCut1", "&Cut", QKeySequence(Qt::CTRL | Qt::Key_X),
-         "Cut|Move selection to clipboard", nullptr},
+         "Cut|Move selection to clipboard", [this] { EditCut1Execute(); }},
         {&EditCopy1, "EditCopy1", "Cop&y", QKeySequence(Qt::CTRL | Qt::Key_C),
-         "Copy|Copy selection to clipboard", nullptr},
+         "Copy|Copy selection to clipboard", [this] { EditCopy1Execute(); }},
         {&EditPaste1, "EditPaste1", "&Paste", QKeySequence(Qt::CTRL | Qt::Key_V),
-         "Paste|Insert clipboard contents", nullptr},
+         "Paste|Insert clipboard contents", [this] { EditPaste1Execute(); }},
         {&Update1, "Update1", "Update", {}, "", [this] { Pair().Update1Click(); }},
-        {&Leng1, "Leng1", "Lengend", {}, "", nullptr},
-        {&Bytesperrow1, "Bytesperrow1", "Bytes to Show", {}, "", nullptr},
+        {&Leng1, "Leng1", "Lengend", {}, "", [this] { Leng1Click(); }},
+        {&Bytesperrow1, "Bytesperrow1", "Bytes to Show", {}, "", [this] { Bytesperrow1Click(); }},
         {&File1visible1,
          "File1visible1",
          "File 1 Visible",
@@ -123,7 +125,8 @@ void TfmMainKorvane::CreateActions() {
          [this] { FPanel->File2visible1Click(); }},
         {&Hor, "Hor", "Horizontal", {}, "", [this] { FPanel->HorExecute(); }},
         {&Ver1, "Ver1", "Horizontal", {}, "", [this] { FPanel->Ver1Click(); }},
-        {&Search, "Search", "Search", QKeySequence(Qt::CTRL | Qt::Key_F), "Search ...", nullptr},
+        {&Search, "Search", "Search", QKeySequence(Qt::CTRL | Qt::Key_F), "Search ...",
+         [this] { FFind->SearchExecute(); }},
         {&Content1, "Content1", "Content", QKeySequence(Qt::Key_F1), "",
          [this] { Content1Click(); }},
         {&About2, "About2", "About", {}, "", [this] { About2Click(); }},
@@ -143,16 +146,10 @@ void TfmMainKorvane::CreateActions() {
             action->setToolTip(ShortHint(hint));
             action->setStatusTip(LongHint(hint));
         }
-        if (row.run) {
-            connect(action, &QAction::triggered, this, [this, run = row.run] {
-                Guarded(run);
-                FUpdater->Schedule();
-            });
-        } else {
-            // Find, the legend, the bytes-to-show dialog and the edit and mode
-            // commands are not part of this window yet.
-            action->setEnabled(false);
-        }
+        connect(action, &QAction::triggered, this, [this, run = row.run] {
+            Guarded(run);
+            FUpdater->Schedule();
+        });
         addAction(action);
         *row.action = action;
     }
@@ -160,6 +157,7 @@ void TfmMainKorvane::CreateActions() {
         a->setCheckable(true);
     }
     Readonly->setChecked(true);
+    InsertMode1->setEnabled(false);
     File1visible1->setChecked(true);
     File2visible1->setChecked(true);
     Hor->setChecked(true);

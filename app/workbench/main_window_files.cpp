@@ -1,6 +1,7 @@
 #include "app/workbench/main_window.h"
 
 #include "app/workbench/compare_pair.h"
+#include "app/workbench/find_commands.h"
 #include "app/workbench/pane_panel.h"
 #include "app/workbench/path_text.h"
 #include "hexeditor/vid_editor_ex.h"
@@ -17,6 +18,13 @@
 // How files come and go: the command line, the open and save commands, the
 // close query, a file from a second start and a dropped file.
 namespace korvane {
+
+namespace {
+
+// A file that arrives while a search reads the documents waits this long.
+constexpr int kBusyRetryMs = 100;
+
+} // namespace
 
 void TfmMainKorvane::LoadPane(TVIDarOdurirEx& pane, const QString& path) {
     pane.Core().LoadFromFile(Local(path));
@@ -186,6 +194,12 @@ bool TfmMainKorvane::CloseQuery() {
 }
 
 void TfmMainKorvane::closeEvent(QCloseEvent* event) {
+    if (FFind->Searching()) {
+        // The search reads the documents: end it first, close on the next request.
+        FFind->CancelSearch();
+        event->ignore();
+        return;
+    }
     bool mayClose = false;
     Guarded([&] { mayClose = CloseQuery(); });
     if (mayClose) {
@@ -197,6 +211,10 @@ void TfmMainKorvane::closeEvent(QCloseEvent* event) {
 
 void TfmMainKorvane::ForwardedFile(const QString& path) {
     if (FForwardBusy) {
+        return;
+    }
+    if (FFind->Searching()) {
+        QTimer::singleShot(kBusyRetryMs, this, [this, path] { ForwardedFile(path); });
         return;
     }
     struct Busy {
@@ -260,6 +278,10 @@ void TfmMainKorvane::dropEvent(QDropEvent* event) {
 }
 
 void TfmMainKorvane::DroppedFile(const QString& path, QPoint pos) {
+    if (FFind->Searching()) {
+        QTimer::singleShot(kBusyRetryMs, this, [this, path, pos] { DroppedFile(path, pos); });
+        return;
+    }
     activateWindow();
     raise();
     const QPoint inPane2 = Pane2().mapFrom(this, pos);

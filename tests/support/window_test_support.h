@@ -86,3 +86,36 @@ private:
 };
 
 } // namespace testsupport
+
+namespace testsupport {
+
+// Hands each new modal window (a dialog opened with exec) to handle once, as
+// soon as it is open; handle answers it (accepts, rejects, clicks). Polls on
+// every turn of the event loop, never waits a fixed time.
+class TModalAnswerer : public QObject {
+public:
+    explicit TModalAnswerer(std::function<void(QWidget*)> handle) : FHandle(std::move(handle)) {
+        FTimer.setInterval(0);
+        QObject::connect(&FTimer, &QTimer::timeout, this, [this] { Poll(); });
+        FTimer.start();
+    }
+    int Count() const { return FCount; }
+
+private:
+    void Poll() {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (modal == nullptr || modal == FLast) {
+            return;
+        }
+        FLast = modal;
+        ++FCount;
+        FHandle(modal);
+    }
+
+    std::function<void(QWidget*)> FHandle;
+    QTimer FTimer;
+    QPointer<QWidget> FLast;
+    int FCount = 0;
+};
+
+} // namespace testsupport

@@ -1,0 +1,66 @@
+#include "app/find/integer_text.h"
+
+namespace korvane {
+
+namespace {
+
+bool Blank(char c) {
+    return c == ' ' || c == '\t';
+}
+
+int Digit(char c, int base) {
+    int v;
+    if (c >= '0' && c <= '9') {
+        v = c - '0';
+    } else if (c >= 'a' && c <= 'f') {
+        v = c - 'a' + 10;
+    } else if (c >= 'A' && c <= 'F') {
+        v = c - 'A' + 10;
+    } else {
+        return -1;
+    }
+    return v < base ? v : -1;
+}
+
+} // namespace
+
+std::optional<int32_t> ParseInteger(std::string_view text) {
+    while (!text.empty() && Blank(text.front())) {
+        text.remove_prefix(1);
+    }
+    while (!text.empty() && Blank(text.back())) {
+        text.remove_suffix(1);
+    }
+    bool negative = false;
+    if (!text.empty() && (text.front() == '-' || text.front() == '+')) {
+        negative = text.front() == '-';
+        text.remove_prefix(1);
+    }
+    int base = 10;
+    if (!text.empty() && text.front() == '$') {
+        base = 16;
+        text.remove_prefix(1);
+    } else if (text.size() >= 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
+        base = 16;
+        text.remove_prefix(2);
+    }
+    if (text.empty()) {
+        return std::nullopt;
+    }
+    // One more than INT32_MAX, so that the most negative value fits.
+    const int64_t limit = negative ? int64_t{1} << 31 : (int64_t{1} << 31) - 1;
+    int64_t value = 0;
+    for (const char c : text) {
+        const int d = Digit(c, base);
+        if (d < 0) {
+            return std::nullopt;
+        }
+        value = value * base + d;
+        if (value > limit) {
+            return std::nullopt;
+        }
+    }
+    return static_cast<int32_t>(negative ? -value : value);
+}
+
+} // namespace korvane
