@@ -6,6 +6,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstring>
 #include <random>
 #include <vector>
 
@@ -105,8 +106,59 @@ void InsertRescan(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * size));
 }
 
+// Reading every run in order, as the overview and the report do, on a freshly
+// built list (/0) and on one after 100,000 scattered count-changing edits (/1).
+void ReadAllRuns(benchmark::State& state) {
+    FullList f;
+    if (state.range(0) == 1) {
+        std::mt19937 gen(3);
+        for (int k = 0; k < 100000; ++k) {
+            const auto pos = static_cast<int32_t>(gen() % (f.a.size() / 2)) * 2 + 1;
+            uint8_t& v = f.b[static_cast<size_t>(pos)];
+            v = v == f.a[static_cast<size_t>(pos)] ? static_cast<uint8_t>(v + 1)
+                                                   : f.a[static_cast<size_t>(pos)];
+            f.list.UpdateOverwrite(f.a, f.b, pos, 1);
+        }
+    }
+    for (auto _ : state) {
+        int64_t sum = 0;
+        for (int32_t i = 0; i < f.list.DiffCount(); ++i) {
+            sum += f.list.DiffStart(i) + f.list.DiffLength(i);
+        }
+        benchmark::DoNotOptimize(sum);
+    }
+    state.counters["runs"] = f.list.DiffCount();
+}
+
+// A full build of a 256 MiB pair that differs in one byte in a thousand
+// (/0, 268,435 runs, the list nearly a third full) or in every 16th byte
+// (/1, the list full after 16 MB): the load path.
+void BuildLarge(benchmark::State& state) {
+    const size_t size = size_t{256} << 20;
+    Bytes a(size);
+    std::mt19937_64 gen(11);
+    for (size_t i = 0; i < size; i += 8) {
+        const uint64_t v = gen();
+        std::memcpy(a.data() + i, &v, 8);
+    }
+    Bytes b = a;
+    const size_t step = state.range(0) == 0 ? 1000 : 16;
+    for (size_t i = 0; i < size; i += step) {
+        b[i] ^= 0x55;
+    }
+    TDiffList list;
+    for (auto _ : state) {
+        list.Build(a, b);
+        benchmark::DoNotOptimize(list.DiffCount());
+    }
+    state.counters["runs"] = list.DiffCount();
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * size));
+}
+
 } // namespace
 
+BENCHMARK(BuildLarge)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(ReadAllRuns)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(OverwriteKeepsRuns)->Arg(0)->Arg(999998)->Arg(1999996);
 BENCHMARK(OverwriteJoinsAndSplits)->Arg(1)->Arg(999999)->Arg(1999995);
 BENCHMARK(OverwriteFarApart)->Unit(benchmark::kMicrosecond);

@@ -130,31 +130,31 @@ void TDiffList::Clear() {
     // Entries past the vectors read as the initial -1 and 0.
     FStarts.clear();
     FLengths.clear();
-    FGapAt = 0;
-    FGapLen = 0;
+    ResetBlocks();
     FCount = 0;
     FOverflowed = false;
     FHasSurplus = false;
 }
 
 int32_t TDiffList::DiffStart(int32_t i) const {
-    return i >= 0 && Phys(i) < FStarts.size() ? FStarts[Phys(i)] : -1;
+    if (i < 0) {
+        return -1;
+    }
+    if (i < FCount) {
+        return FStarts[Phys(i)];
+    }
+    // After a build, blocks are laid out in order.
+    return static_cast<size_t>(i) < FStarts.size() ? FStarts[static_cast<size_t>(i)] : -1;
 }
 
 int32_t TDiffList::DiffLength(int32_t i) const {
-    return i >= 0 && Phys(i) < FLengths.size() ? FLengths[Phys(i)] : 0;
-}
-
-void TDiffList::Record(int32_t start, int32_t length) {
-    const size_t i = Phys(FCount);
-    if (i < FStarts.size()) {
-        FStarts[i] = start;
-        FLengths[i] = length;
-    } else {
-        FStarts.push_back(start);
-        FLengths.push_back(length);
+    if (i < 0) {
+        return 0;
     }
-    ++FCount;
+    if (i < FCount) {
+        return FLengths[Phys(i)];
+    }
+    return static_cast<size_t>(i) < FLengths.size() ? FLengths[static_cast<size_t>(i)] : 0;
 }
 
 namespace {
@@ -186,7 +186,7 @@ constexpr size_t kSecondHalfRuns = size_t{1} << 19;
 } // namespace
 
 void TDiffList::Build(std::span<const uint8_t> a, std::span<const uint8_t> b) {
-    CloseGap();
+    ResetBlocks();
     FCount = 0;
     FOverflowed = false;
     FHasSurplus = false;
@@ -255,8 +255,8 @@ void TDiffList::Build(std::span<const uint8_t> a, std::span<const uint8_t> b) {
             size_t k = 0;
             // A run cut at the middle continues in the upper half's first run.
             if (!upper.empty() && FCount > 0 && static_cast<size_t>(upper[0].first) == mid &&
-                static_cast<size_t>(FStarts[FCount - 1]) + FLengths[FCount - 1] == mid) {
-                FLengths[FCount - 1] += upper[0].second;
+                static_cast<size_t>(FStarts[LastIndex()]) + FLengths[LastIndex()] == mid) {
+                FLengths[LastIndex()] += upper[0].second;
                 k = 1;
             }
             for (; k < upper.size() && FCount < FCapacity; ++k) {
