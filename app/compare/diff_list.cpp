@@ -141,7 +141,7 @@ int32_t TDiffList::DiffStart(int32_t i) const {
         return -1;
     }
     if (i < FCount) {
-        return FStarts[Phys(i)];
+        return FStarts[FFlat ? static_cast<size_t>(i) : Phys(i)];
     }
     // After a build, blocks are laid out in order.
     return static_cast<size_t>(i) < FStarts.size() ? FStarts[static_cast<size_t>(i)] : -1;
@@ -152,7 +152,7 @@ int32_t TDiffList::DiffLength(int32_t i) const {
         return 0;
     }
     if (i < FCount) {
-        return FLengths[Phys(i)];
+        return FLengths[FFlat ? static_cast<size_t>(i) : Phys(i)];
     }
     return static_cast<size_t>(i) < FLengths.size() ? FLengths[static_cast<size_t>(i)] : 0;
 }
@@ -187,6 +187,22 @@ constexpr size_t kSecondHalfRuns = size_t{1} << 19;
 
 void TDiffList::Build(std::span<const uint8_t> a, std::span<const uint8_t> b) {
     ResetBlocks();
+    try {
+        ScanAll(a, b);
+        LayOutInOrder();
+    } catch (...) {
+        // The runs found so far stay readable.
+        try {
+            LayOutInOrder();
+        } catch (...) {
+            ResetBlocks();
+            FCount = 0;
+        }
+        throw;
+    }
+}
+
+void TDiffList::ScanAll(std::span<const uint8_t> a, std::span<const uint8_t> b) {
     FCount = 0;
     FOverflowed = false;
     FHasSurplus = false;
@@ -198,7 +214,7 @@ void TDiffList::Build(std::span<const uint8_t> a, std::span<const uint8_t> b) {
             FOverflowed = true;
             return false;
         }
-        Record(static_cast<int32_t>(start), static_cast<int32_t>(length));
+        RecordInOrder(static_cast<int32_t>(start), static_cast<int32_t>(length));
         return true;
     };
 
@@ -255,12 +271,12 @@ void TDiffList::Build(std::span<const uint8_t> a, std::span<const uint8_t> b) {
             size_t k = 0;
             // A run cut at the middle continues in the upper half's first run.
             if (!upper.empty() && FCount > 0 && static_cast<size_t>(upper[0].first) == mid &&
-                static_cast<size_t>(FStarts[LastIndex()]) + FLengths[LastIndex()] == mid) {
-                FLengths[LastIndex()] += upper[0].second;
+                static_cast<size_t>(FStarts[FCount - 1]) + FLengths[FCount - 1] == mid) {
+                FLengths[FCount - 1] += upper[0].second;
                 k = 1;
             }
             for (; k < upper.size() && FCount < FCapacity; ++k) {
-                Record(upper[k].first, upper[k].second);
+                RecordInOrder(upper[k].first, upper[k].second);
             }
             if (k < upper.size() || (FCount >= FCapacity && upperStop < n)) {
                 FOverflowed = true;
@@ -276,7 +292,7 @@ void TDiffList::Build(std::span<const uint8_t> a, std::span<const uint8_t> b) {
     if (a.size() != b.size()) {
         if (FCount < FCapacity) {
             const size_t surplus = std::max(a.size(), b.size()) - n;
-            Record(static_cast<int32_t>(n), static_cast<int32_t>(surplus));
+            RecordInOrder(static_cast<int32_t>(n), static_cast<int32_t>(surplus));
             FHasSurplus = true;
         } else {
             FOverflowed = true;

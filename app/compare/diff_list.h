@@ -122,6 +122,20 @@ private:
     void Truncate(int32_t count);
     // Appends a run after the last one.
     void Record(int32_t start, int32_t length);
+    // A build appends run i at entry i and lays the blocks out afterwards.
+    void ScanAll(std::span<const uint8_t> a, std::span<const uint8_t> b);
+    void RecordInOrder(int32_t start, int32_t length) {
+        const auto i = static_cast<size_t>(FCount);
+        if (i < FStarts.size()) {
+            FStarts[i] = start;
+            FLengths[i] = length;
+        } else {
+            FStarts.push_back(start);
+            FLengths.push_back(length);
+        }
+        ++FCount;
+    }
+    void LayOutInOrder();
     // First run (below limit) whose end is at or after pos.
     int32_t FirstEndingAtOrAfter(int32_t pos, int32_t limit) const;
     // First run whose start is after pos, or DiffCount.
@@ -155,6 +169,8 @@ private:
     int32_t FHigh = 0;
     // Every block before the tail is full.
     bool FUniform = true;
+    // Besides, block k is the k-th in the pool: run i is entry i.
+    bool FFlat = true;
     mutable TCursor FCursor;
     int32_t FCount = 0;
     int32_t FIndex = 0;

@@ -24,7 +24,27 @@ void TDiffList::ResetBlocks() {
     FFree.clear();
     FHigh = 0;
     FUniform = true;
+    FFlat = true;
     FCursor.Reset();
+}
+
+void TDiffList::LayOutInOrder() {
+    const int32_t blocks = (FCount + kBlock - 1) / kBlock;
+    FOrder.resize(static_cast<size_t>(blocks));
+    FSize.assign(static_cast<size_t>(blocks), kBlock);
+    for (int32_t k = 0; k < blocks; ++k) {
+        FOrder[static_cast<size_t>(k)] = k;
+    }
+    if (blocks > 0) {
+        FSize.back() = FCount - (blocks - 1) * kBlock;
+    }
+    FHigh = blocks;
+    const auto need = static_cast<size_t>(blocks) * kBlock;
+    if (FStarts.size() < need) {
+        FStarts.resize(need, -1);
+        FLengths.resize(need, 0);
+    }
+    RebuildTree();
 }
 
 int32_t TDiffList::AllocBlock() {
@@ -50,6 +70,7 @@ void TDiffList::NewTail() {
         int32_t v = FSize.back();
         if (v != kBlock) {
             FUniform = false;
+            FFlat = false;
         }
         const size_t low = j & (~j + 1);
         for (size_t c = 1; c < low; c <<= 1) {
@@ -59,6 +80,9 @@ void TDiffList::NewTail() {
     }
     FOrder.push_back(AllocBlock());
     FSize.push_back(0);
+    if (FOrder.back() != BlockCount() - 1) {
+        FFlat = false;
+    }
 }
 
 void TDiffList::Record(int32_t start, int32_t length) {
@@ -78,6 +102,7 @@ void TDiffList::TreeAdd(int32_t k, int32_t delta) {
         return; // the tail is outside the tree
     }
     FUniform = false;
+    FFlat = false;
     for (auto j = static_cast<size_t>(k) + 1; j <= FTree.size(); j += j & (~j + 1)) {
         FTree[j - 1] += delta;
     }
@@ -88,15 +113,20 @@ void TDiffList::RebuildTree() {
     const size_t n = FOrder.empty() ? 0 : FOrder.size() - 1;
     FTree.assign(FSize.begin(), FSize.begin() + static_cast<long>(n));
     FUniform = true;
+    FFlat = true;
     for (size_t j = 1; j <= n; ++j) {
         if (FSize[j - 1] != kBlock) {
             FUniform = false;
+        }
+        if (FOrder[j - 1] != static_cast<int32_t>(j - 1)) {
+            FFlat = false;
         }
         const size_t parent = j + (j & (~j + 1));
         if (parent <= n) {
             FTree[parent - 1] += FTree[j - 1];
         }
     }
+    FFlat = FFlat && FUniform && (FOrder.empty() || FOrder.back() == BlockCount() - 1);
 }
 
 int32_t TDiffList::FirstOfBlock(int32_t k) const {
@@ -114,27 +144,28 @@ int32_t TDiffList::FirstOfBlock(int32_t k) const {
 }
 
 TDiffList::TSlot TDiffList::Locate(int32_t i) const {
-    const int32_t tail = BlockCount() - 1;
-    const int32_t tailFirst = FCount - FSize.back();
-    if (i >= tailFirst) {
-        return {tail, i - tailFirst};
-    }
     if (FUniform) {
         return {i >> kBlockShift, i & (kBlock - 1)};
     }
-    // The block read last, or the one after it, answers reads in order.
+    // The block read last, or the one after it, answers reads in order. It
+    // stays right while no block before it changes (each such change resets it).
     const uint64_t c = FCursor.Value.load(std::memory_order_relaxed);
     auto k = static_cast<int32_t>(c >> 32);
-    auto first = static_cast<int32_t>(static_cast<uint32_t>(c));
-    if (k < tail && i >= first) {
+    const auto first = static_cast<int32_t>(static_cast<uint32_t>(c));
+    if (i >= first) {
         const int32_t end = first + FSize[static_cast<size_t>(k)];
         if (i < end) {
             return {k, i - first};
         }
-        if (k + 1 < tail && i < end + FSize[static_cast<size_t>(k) + 1]) {
+        if (k + 1 < BlockCount() && i < end + FSize[static_cast<size_t>(k) + 1]) {
             FCursor.Value.store(PackCursor(k + 1, end), std::memory_order_relaxed);
             return {k + 1, i - end};
         }
+    }
+    const int32_t tail = BlockCount() - 1;
+    const int32_t tailFirst = FCount - FSize.back();
+    if (i >= tailFirst) {
+        return {tail, i - tailFirst};
     }
     // Descends the tree: the largest k whose blocks before it hold <= i runs.
     size_t pos = 0;
@@ -309,6 +340,7 @@ void TDiffList::Truncate(int32_t count) {
         FSize.clear();
         FTree.clear();
         FUniform = true;
+        FFlat = true;
         FCount = 0;
         return;
     }
