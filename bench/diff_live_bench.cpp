@@ -76,6 +76,42 @@ void OverwriteFarApart(benchmark::State& state) {
     state.counters["runs"] = f.list.DiffCount();
 }
 
+// A new run in every block of a freshly built list in turn (997,000 runs of
+// three bytes; the middle byte of one run in each 512 made equal): each edit
+// overflows a full block, which splits and re-indexes the blocks, the rare
+// costly case. Time per pass of ~1,950 edits.
+void OverwriteSplitsEveryBlock(benchmark::State& state) {
+    const int32_t runs = 997000;
+    Bytes a(size_t{4} * runs);
+    for (size_t i = 0; i < a.size(); ++i) {
+        a[i] = static_cast<uint8_t>(i * 7);
+    }
+    Bytes b;
+    TDiffList list;
+    int32_t edits = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        b = a;
+        for (size_t i = 0; i < b.size(); ++i) {
+            if (i % 4 != 3) {
+                ++b[i];
+            }
+        }
+        list.Build(a, b);
+        state.ResumeTiming();
+        edits = 0;
+        for (size_t run = 256; run < static_cast<size_t>(runs); run += 512) {
+            const size_t pos = 4 * run + 1;
+            b[pos] = a[pos];
+            list.UpdateOverwrite(a, b, static_cast<int32_t>(pos), 1);
+            ++edits;
+        }
+        benchmark::DoNotOptimize(list.DiffCount());
+    }
+    state.counters["edits"] = edits;
+    state.counters["runs"] = list.DiffCount();
+}
+
 // 16 MiB, the update after a byte inserted at the start of one side: the
 // rest of the file is compared again. Sides that agree but for 0.1% of
 // their bytes (the scan skips equal stretches), and sides of random bytes
@@ -162,5 +198,6 @@ BENCHMARK(ReadAllRuns)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(OverwriteKeepsRuns)->Arg(0)->Arg(999998)->Arg(1999996);
 BENCHMARK(OverwriteJoinsAndSplits)->Arg(1)->Arg(999999)->Arg(1999995);
 BENCHMARK(OverwriteFarApart)->Unit(benchmark::kMicrosecond);
+BENCHMARK(OverwriteSplitsEveryBlock)->Unit(benchmark::kMicrosecond);
 BENCHMARK(InsertRescan)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();
