@@ -112,21 +112,18 @@ void TDiffList::RebuildTree() {
     FCursor.Reset();
     const size_t n = FOrder.empty() ? 0 : FOrder.size() - 1;
     FTree.assign(FSize.begin(), FSize.begin() + static_cast<long>(n));
-    FUniform = true;
-    FFlat = true;
     for (size_t j = 1; j <= n; ++j) {
-        if (FSize[j - 1] != kBlock) {
-            FUniform = false;
-        }
-        if (FOrder[j - 1] != static_cast<int32_t>(j - 1)) {
-            FFlat = false;
-        }
         const size_t parent = j + (j & (~j + 1));
         if (parent <= n) {
             FTree[parent - 1] += FTree[j - 1];
         }
     }
-    FFlat = FFlat && FUniform && (FOrder.empty() || FOrder.back() == BlockCount() - 1);
+    FUniform = std::all_of(FSize.begin(), FSize.begin() + static_cast<long>(n),
+                           [](int32_t size) { return size == kBlock; });
+    FFlat = FUniform;
+    for (size_t k = 0; FFlat && k < FOrder.size(); ++k) {
+        FFlat = FOrder[k] == static_cast<int32_t>(k);
+    }
 }
 
 int32_t TDiffList::FirstOfBlock(int32_t k) const {
