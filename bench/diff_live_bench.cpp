@@ -58,9 +58,8 @@ void OverwriteJoinsAndSplits(benchmark::State& state) {
     state.counters["runs"] = f.list.DiffCount();
 }
 
-// The same, alternating between the start and the end of the list: the free
-// entries kept where runs were last added or removed travel the whole list
-// each time (the worst case; edits near each other move next to nothing).
+// The same, alternating between the start and the end of the list: once the
+// worst case (entries in between moved each time), now one block each side.
 void OverwriteFarApart(benchmark::State& state) {
     FullList f;
     const int32_t places[2] = {1, 1999995};
