@@ -130,31 +130,31 @@ void TDiffList::Clear() {
     // Entries past the vectors read as the initial -1 and 0.
     FStarts.clear();
     FLengths.clear();
-    FGapAt = 0;
-    FGapLen = 0;
+    ResetBlocks();
     FCount = 0;
     FOverflowed = false;
     FHasSurplus = false;
 }
 
 int32_t TDiffList::DiffStart(int32_t i) const {
-    return i >= 0 && Phys(i) < FStarts.size() ? FStarts[Phys(i)] : -1;
+    if (i < 0) {
+        return -1;
+    }
+    if (i < FCount) {
+        return FStarts[FFlat ? static_cast<size_t>(i) : Phys(i)];
+    }
+    // After a build, blocks are laid out in order.
+    return static_cast<size_t>(i) < FStarts.size() ? FStarts[static_cast<size_t>(i)] : -1;
 }
 
 int32_t TDiffList::DiffLength(int32_t i) const {
-    return i >= 0 && Phys(i) < FLengths.size() ? FLengths[Phys(i)] : 0;
-}
-
-void TDiffList::Record(int32_t start, int32_t length) {
-    const size_t i = Phys(FCount);
-    if (i < FStarts.size()) {
-        FStarts[i] = start;
-        FLengths[i] = length;
-    } else {
-        FStarts.push_back(start);
-        FLengths.push_back(length);
+    if (i < 0) {
+        return 0;
     }
-    ++FCount;
+    if (i < FCount) {
+        return FLengths[FFlat ? static_cast<size_t>(i) : Phys(i)];
+    }
+    return static_cast<size_t>(i) < FLengths.size() ? FLengths[static_cast<size_t>(i)] : 0;
 }
 
 namespace {
@@ -186,7 +186,23 @@ constexpr size_t kSecondHalfRuns = size_t{1} << 19;
 } // namespace
 
 void TDiffList::Build(std::span<const uint8_t> a, std::span<const uint8_t> b) {
-    CloseGap();
+    ResetBlocks();
+    try {
+        ScanAll(a, b);
+        LayOutInOrder();
+    } catch (...) {
+        // The runs found so far stay readable.
+        try {
+            LayOutInOrder();
+        } catch (...) {
+            ResetBlocks();
+            FCount = 0;
+        }
+        throw;
+    }
+}
+
+void TDiffList::ScanAll(std::span<const uint8_t> a, std::span<const uint8_t> b) {
     FCount = 0;
     FOverflowed = false;
     FHasSurplus = false;
@@ -198,7 +214,7 @@ void TDiffList::Build(std::span<const uint8_t> a, std::span<const uint8_t> b) {
             FOverflowed = true;
             return false;
         }
-        Record(static_cast<int32_t>(start), static_cast<int32_t>(length));
+        RecordInOrder(static_cast<int32_t>(start), static_cast<int32_t>(length));
         return true;
     };
 
@@ -260,7 +276,7 @@ void TDiffList::Build(std::span<const uint8_t> a, std::span<const uint8_t> b) {
                 k = 1;
             }
             for (; k < upper.size() && FCount < FCapacity; ++k) {
-                Record(upper[k].first, upper[k].second);
+                RecordInOrder(upper[k].first, upper[k].second);
             }
             if (k < upper.size() || (FCount >= FCapacity && upperStop < n)) {
                 FOverflowed = true;
@@ -276,7 +292,7 @@ void TDiffList::Build(std::span<const uint8_t> a, std::span<const uint8_t> b) {
     if (a.size() != b.size()) {
         if (FCount < FCapacity) {
             const size_t surplus = std::max(a.size(), b.size()) - n;
-            Record(static_cast<int32_t>(n), static_cast<int32_t>(surplus));
+            RecordInOrder(static_cast<int32_t>(n), static_cast<int32_t>(surplus));
             FHasSurplus = true;
         } else {
             FOverflowed = true;

@@ -14,79 +14,6 @@ int32_t MinSize(std::span<const uint8_t> a, std::span<const uint8_t> b) {
 
 } // namespace
 
-void TDiffList::MoveGapTo(int32_t i) {
-    if (FGapLen == 0) {
-        FGapAt = i;
-        return;
-    }
-    const long gap = FGapLen;
-    if (i < FGapAt) {
-        // Runs [i, gap) move up behind the gap.
-        const auto from = static_cast<long>(i);
-        const auto to = static_cast<long>(FGapAt);
-        std::copy_backward(FStarts.begin() + from, FStarts.begin() + to,
-                           FStarts.begin() + to + gap);
-        std::copy_backward(FLengths.begin() + from, FLengths.begin() + to,
-                           FLengths.begin() + to + gap);
-    } else if (i > FGapAt) {
-        // Runs [gap, i) move down in front of it.
-        const auto from = static_cast<long>(FGapAt) + gap;
-        const auto to = static_cast<long>(i) + gap;
-        std::copy(FStarts.begin() + from, FStarts.begin() + to, FStarts.begin() + FGapAt);
-        std::copy(FLengths.begin() + from, FLengths.begin() + to, FLengths.begin() + FGapAt);
-    }
-    FGapAt = i;
-}
-
-void TDiffList::GrowGap(int32_t need) {
-    if (FGapLen >= need) {
-        return;
-    }
-    // Grown by a share of the list, so that growing is rare.
-    const int32_t extra = std::max(need - FGapLen, FCount / 16 + 16);
-    const size_t used = static_cast<size_t>(FCount) + static_cast<size_t>(FGapLen);
-    if (FStarts.size() < used + static_cast<size_t>(extra)) {
-        FStarts.resize(used + static_cast<size_t>(extra), -1);
-        FLengths.resize(used + static_cast<size_t>(extra), 0);
-    }
-    const auto from = static_cast<long>(FGapAt) + FGapLen;
-    const auto to = static_cast<long>(used);
-    std::copy_backward(FStarts.begin() + from, FStarts.begin() + to, FStarts.begin() + to + extra);
-    std::copy_backward(FLengths.begin() + from, FLengths.begin() + to,
-                       FLengths.begin() + to + extra);
-    FGapLen += extra;
-}
-
-void TDiffList::CloseGap() {
-    MoveGapTo(FCount);
-    FGapAt = 0;
-    FGapLen = 0;
-}
-
-void TDiffList::Truncate(int32_t count) {
-    FCount = count;
-    if (FGapAt > FCount) {
-        // Nothing after the gap is kept.
-        FGapAt = FCount;
-        FGapLen = 0;
-    }
-}
-
-int32_t TDiffList::FirstEndingAtOrAfter(int32_t pos, int32_t limit) const {
-    // Runs are sorted and disjoint, so their ends ascend as their starts do.
-    int32_t lo = 0;
-    int32_t hi = limit;
-    while (lo < hi) {
-        const int32_t mid = lo + (hi - lo) / 2;
-        if (EndAt(mid) >= pos) {
-            hi = mid;
-        } else {
-            lo = mid + 1;
-        }
-    }
-    return lo;
-}
-
 void TDiffList::IndexToRunAt(int32_t pos) {
     FIndex = FirstEndingAtOrAfter(pos + 1, FCount);
 }
@@ -104,7 +31,7 @@ void TDiffList::ScanTail(std::span<const uint8_t> a, std::span<const uint8_t> b,
         const size_t end = FindFirstEqual(pa, pb, j + 1, n);
         if (FCount > 0 && static_cast<size_t>(EndAt(FCount - 1)) == j) {
             // The run before pos goes on.
-            FLengths[Phys(FCount - 1)] += static_cast<int32_t>(end - j);
+            FLengths[LastIndex()] += static_cast<int32_t>(end - j);
         } else if (FCount >= FCapacity) {
             // The rest (and the surplus) is not recorded; the scan can stop.
             FOverflowed = true;
@@ -175,20 +102,7 @@ void TDiffList::UpdateOverwrite(std::span<const uint8_t> a, std::span<const uint
     // The runs [lo, hiEnd) touch [p, q]: a run ending at p or starting at q
     // may join what the edit made.
     const int32_t lo = FirstEndingAtOrAfter(p, normal);
-    int32_t hiEnd = lo;
-    {
-        int32_t l = lo;
-        int32_t h = normal;
-        while (l < h) {
-            const int32_t mid = l + (h - l) / 2;
-            if (StartAt(mid) <= q) {
-                l = mid + 1;
-            } else {
-                h = mid;
-            }
-        }
-        hiEnd = l;
-    }
+    const int32_t hiEnd = std::clamp(FirstStartingAfter(q), lo, normal);
 
     // The new runs of [start of lo, end of the last touched run): the old
     // runs' parts outside [p, q) still differ, [p, q) is scanned.
@@ -230,18 +144,7 @@ void TDiffList::UpdateOverwrite(std::span<const uint8_t> a, std::span<const uint
     const int32_t currentStart = hadCurrent ? StartAt(FIndex) : -1;
     const auto m = static_cast<int32_t>(pieces.size());
     const int32_t delta = m - (hiEnd - lo);
-    if (delta != 0) {
-        // Splice at the gap: only the runs between the gap and the edit move.
-        MoveGapTo(hiEnd);
-        GrowGap(delta);
-        FGapAt = lo + m;
-        FGapLen -= delta;
-    }
-    for (int32_t i = 0; i < m; ++i) {
-        FStarts[Phys(lo + i)] = pieces[static_cast<size_t>(i)].first;
-        FLengths[Phys(lo + i)] = pieces[static_cast<size_t>(i)].second;
-    }
-    FCount += delta;
+    Replace(lo, hiEnd - lo, pieces);
 
     if (hadCurrent) {
         if (FIndex >= hiEnd) {

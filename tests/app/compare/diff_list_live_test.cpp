@@ -187,3 +187,58 @@ TEST(DiffListLive, TheCurrentRunStaysCurrentWhereItStillExists) {
         EXPECT_EQ(l.DiffIndex(), c.expectedIndex) << "runs " << l.DiffCount();
     }
 }
+
+// Thousands of runs, so that the list spans many blocks: stretches are
+// levelled (many runs go, thin blocks merge), roughened (blocks overflow and
+// split) and single bytes flipped anywhere, with a few inserts between; after
+// each edit the runs, read front to back and back to front, equal a rebuild.
+TEST(DiffListLive, EditsAcrossManyBlocksEqualAFullRebuild) {
+    for (int32_t capacity : {TDiffList::Capacity, 4000}) {
+        SCOPED_TRACE(capacity);
+        std::mt19937_64 gen(static_cast<uint64_t>(capacity));
+        auto pick = [&](int32_t lo, int32_t hi) {
+            return std::uniform_int_distribution<int32_t>(lo, hi)(gen);
+        };
+        Bytes sides[2] = {Bytes(12000), Bytes(12000)};
+        for (size_t i = 0; i < sides[0].size(); ++i) {
+            sides[0][i] = static_cast<uint8_t>(i);
+            sides[1][i] = static_cast<uint8_t>(i % 2 == 0 ? i + 1 : i);
+        }
+        TDiffList live(capacity);
+        live.Build(sides[0], sides[1]);
+        ASSERT_EQ(live.DiffCount(), std::min(6000, capacity));
+        for (int step = 0; step < 3000; ++step) {
+            Bytes& d = sides[1];
+            const auto size = static_cast<int32_t>(d.size());
+            const int kind = pick(0, 19);
+            const int32_t p = pick(0, size - 1);
+            if (kind == 0) {
+                d.insert(d.begin() + p, static_cast<uint8_t>(pick(0, 255)));
+                live.UpdateFrom(sides[0], sides[1], p);
+            } else if (kind == 1) {
+                d.erase(d.begin() + p);
+                live.UpdateFrom(sides[0], sides[1], p);
+            } else {
+                const int32_t n = kind < 5 ? std::min(pick(1, 3000), size - p) : 1;
+                const bool level = kind < 3;
+                for (int32_t i = p; i < p + n; ++i) {
+                    const auto k = static_cast<size_t>(i);
+                    const uint8_t same = k < sides[0].size() ? sides[0][k] : 0;
+                    d[k] = level      ? same
+                           : kind < 5 ? static_cast<uint8_t>(same ^ pick(0, 1))
+                                      : static_cast<uint8_t>(d[k] ^ 1);
+                }
+                live.UpdateOverwrite(sides[0], sides[1], p, n);
+            }
+            TDiffList rebuilt(capacity);
+            rebuilt.Build(sides[0], sides[1]);
+            const Runs expected = RunsOf(rebuilt);
+            ASSERT_EQ(RunsOf(live), expected) << "edit " << step;
+            ASSERT_EQ(live.Overflowed(), rebuilt.Overflowed()) << "edit " << step;
+            for (auto i = static_cast<int32_t>(expected.size()) - 1; i >= 0; i -= 7) {
+                ASSERT_EQ(live.DiffStart(i), expected[static_cast<size_t>(i)].first)
+                    << "edit " << step << " run " << i;
+            }
+        }
+    }
+}
