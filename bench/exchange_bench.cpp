@@ -3,6 +3,7 @@
 // asked for), paste of private data against one insert of that size, and the
 // hex-text rendering's throughput.
 #include "hexeditor/core/exchange/vid_clip_codec.h"
+#include "hexeditor/core/text/vid_hex_text.h"
 #include "hexeditor/exchange/vid_clip_mime_data.h"
 #include "hexeditor/exchange/vid_mime_formats.h"
 #include "hexeditor/vid_editor_ex.h"

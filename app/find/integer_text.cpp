@@ -1,5 +1,7 @@
 #include "app/find/integer_text.h"
 
+#include "hexeditor/core/text/vid_hex_text.h"
+
 namespace korvane {
 
 namespace {
@@ -9,16 +11,7 @@ bool Blank(char c) {
 }
 
 int Digit(char c, int base) {
-    int v;
-    if (c >= '0' && c <= '9') {
-        v = c - '0';
-    } else if (c >= 'a' && c <= 'f') {
-        v = c - 'a' + 10;
-    } else if (c >= 'A' && c <= 'F') {
-        v = c - 'A' + 10;
-    } else {
-        return -1;
-    }
+    const int v = vid::HexDigitValue(static_cast<unsigned char>(c));
     return v < base ? v : -1;
 }
 

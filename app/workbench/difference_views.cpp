@@ -3,26 +3,25 @@
 #include "app/workbench/compare_pair.h"
 #include "app/workbench/diff_overview.h"
 #include "app/workbench/pane_panel.h"
+#include "platform/vid_settings_store.h"
 
 #include <QAction>
 #include <QHBoxLayout>
 #include <QMainWindow>
 #include <QMenu>
-#include <QSettings>
 #include <QSignalBlocker>
 
 namespace korvane {
 
 namespace {
 
+// Through the settings store, so a damaged value keeps the default.
 bool Stored(const QString& key, bool fallback) {
-    return QSettings(QStringLiteral("Quillmar"), QStringLiteral("Korvane"))
-               .value(key, fallback ? 1 : 0)
-               .toInt() != 0;
+    return TSettingsStore().ReadInteger(key, fallback ? 1 : 0, 0, 1) != 0;
 }
 
 void Store(const QString& key, bool value) {
-    QSettings(QStringLiteral("Quillmar"), QStringLiteral("Korvane")).setValue(key, value ? 1 : 0);
+    TSettingsStore().WriteInteger(key, value ? 1 : 0);
 }
 
 } // namespace

@@ -48,6 +48,12 @@ std::unique_ptr<TVIDarOdurirEx> CopyFrom(const Bytes& bytes, bool flush) {
     e->SetFlushClipboardAtShutDown(flush);
     testsupport::LoadBytes(e->Core(), bytes);
     e->show();
+    // The X server refuses a selection owner whose time stamp is older than
+    // the last owner's (xclip in the test before); the events of mapping the
+    // window bring a fresh one, as a key press does for a user.
+    if (!QTest::qWaitForWindowExposed(e.get())) {
+        return nullptr;
+    }
     e->Core().NewSelection(0, static_cast<int32_t>(bytes.size()) - 1);
     if (!e->CBCopy()) {
         return nullptr;

@@ -64,8 +64,6 @@ size_t TextRenderLength(TBytesView bytes, bool hexText);
 void RenderText(TBytesView bytes, bool hexText, bool swapNibbles, char* out);
 // The text block: the rendering followed by a zero byte.
 std::string TextBlock(TBytesView bytes, bool hexText, bool swapNibbles);
-// Two upper-case hex digits per byte (low digit first with swapNibbles).
-void RenderHexText(const uint8_t* bytes, size_t count, bool swapNibbles, char* out);
 
 // 16-bit characters up to the first zero character, two bytes each in
 // little-endian order; with bigEndian the two bytes of each are swapped.

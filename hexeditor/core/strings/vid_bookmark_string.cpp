@@ -1,6 +1,7 @@
 #include "hexeditor/core/strings/vid_bookmark_string.h"
 
 #include "hexeditor/core/bytes/vid_errors.h"
+#include "hexeditor/core/text/vid_hex_text.h"
 
 #include <cstdint>
 
@@ -31,14 +32,8 @@ uint64_t TakeHex(std::string_view& text, size_t width) {
     text.remove_prefix(field.size());
     uint64_t value = 0;
     for (const char c : field) {
-        int d;
-        if (c >= '0' && c <= '9') {
-            d = c - '0';
-        } else if (c >= 'A' && c <= 'F') {
-            d = c - 'A' + 10;
-        } else if (c >= 'a' && c <= 'f') {
-            d = c - 'a' + 10;
-        } else {
+        const int d = HexDigitValue(static_cast<unsigned char>(c));
+        if (d < 0) {
             throw EVIDarOdurir(kMsgInvalidBookmarkFormat);
         }
         value = (value << 4) | static_cast<uint64_t>(d);

@@ -2,6 +2,7 @@
 // properties and the hex search use them.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -24,6 +25,10 @@ void* ConvertHexToBin(const char* Source, void* Dest, int32_t Count, bool SwapNi
 // SwapNibbles), no separators, and a NUL after the last digit. Dest must hold
 // 2 * Count + 1 characters; Count <= 0 writes only the NUL. Returns Dest.
 char* ConvertBinToHex(const void* Source, char* Dest, int32_t Count, bool SwapNibbles);
+
+// Two upper-case hex digits per byte (low digit first with swapNibbles), no
+// terminating NUL; out holds 2 * count characters. Sixteen bytes at a time.
+void RenderHexText(const uint8_t* bytes, size_t count, bool swapNibbles, char* out);
 
 // The same on strings.
 std::vector<uint8_t> ConvertHexToBin(std::string_view Source, bool SwapNibbles);
